@@ -1,0 +1,289 @@
+#include "runtime/movie/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace yelvanis::swf::render {
+
+namespace {
+
+constexpr int64_t kOne = 256;                       // subpixel steps per pixel
+constexpr double kLimit = double(int64_t(1) << 22); // pixels, either way
+constexpr int64_t kFull = kOne * kOne * 2;          // a covered pixel's doubled area
+// Row crossings past which an outline with more crossings than pixels is
+// sampled at pixel centres; no drawn outline comes near it.
+constexpr int64_t kDenseCrossings = 100000;
+
+int64_t snap(double v)
+{
+    if (!std::isfinite(v))
+        v = 0;
+    return std::llround(std::clamp(v, -kLimit, kLimit) * kOne);
+}
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Along a -> b, the other coordinate where the first reaches `at`. Points
+// are clamped to 2^30 steps, so the product stays within 2^62.
+int64_t lerp(int64_t a0, int64_t a1, int64_t b0, int64_t b1, int64_t at)
+{
+    return b0 + (at - a0) * (b1 - b0) / (a1 - a0);
+}
+
+uint8_t coverageOf(int64_t v, bool nonZero)
+{
+    v = v < 0 ? -v : v;
+    if (nonZero) {
+        v = std::min(v, kFull);
+    } else {
+        v %= 2 * kFull;
+        if (v > kFull)
+            v = 2 * kFull - v;
+    }
+    return uint8_t((v * 255 + kFull / 2) / kFull);
+}
+
+} // namespace
+
+void Rasterizer::add(int64_t column, int32_t cover, int64_t area)
+{
+    const int32_t x = int32_t(column);
+    if (!m_cells.empty() && m_cells.back().x == x) {
+        m_cells.back().cover += cover;
+        m_cells.back().area += area;
+        return;
+    }
+    m_cells.push_back({ x, cover, area });
+}
+
+// A piece of an edge inside the current pixel row, from (xa, ya) to
+// (xb, yb) with ya < yb in 0..kOne; `dir` is the edge's own direction.
+// Parts left of the box only add cover to the column just left of it;
+// parts right of it change no pixel inside.
+void Rasterizer::rowPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int dir)
+{
+    const int64_t left = int64_t(m_box.x0) * kOne, right = int64_t(m_box.x1) * kOne;
+    if (std::min(xa, xb) >= right)
+        return;
+    if (std::max(xa, xb) <= left) {
+        add(m_box.x0 - 1, int32_t(dir * (yb - ya)), 0);
+        return;
+    }
+    if (std::min(xa, xb) < left) {
+        const int64_t ym = lerp(xa, xb, ya, yb, left);
+        if (xa < left) {
+            add(m_box.x0 - 1, int32_t(dir * (ym - ya)), 0);
+            xa = left;
+            ya = ym;
+        } else {
+            add(m_box.x0 - 1, int32_t(dir * (yb - ym)), 0);
+            xb = left;
+            yb = ym;
+        }
+    }
+    if (std::max(xa, xb) > right) {
+        const int64_t ym = lerp(xa, xb, ya, yb, right);
+        if (xa > right) {
+            xa = right;
+            ya = ym;
+        } else {
+            xb = right;
+            yb = ym;
+        }
+    }
+    cellsOfPiece(xa, ya, xb, yb, dir);
+}
+
+void Rasterizer::cellsOfPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int dir)
+{
+    if (ya == yb)
+        return;
+    // Each cell gets the height the piece spans in it, and that times the
+    // sum of the piece's x at both ends there (twice the area to its left).
+    if (xa == xb) {
+        const int64_t ex = floorDiv(xa, kOne);
+        add(ex, int32_t(dir * (yb - ya)), dir * (yb - ya) * 2 * (xa - ex * kOne));
+        return;
+    }
+    // A piece ending on a column's boundary stays in the column it came through.
+    const bool rightward = xb > xa;
+    int64_t ex = rightward ? floorDiv(xa, kOne) : floorDiv(xa - 1, kOne);
+    const int64_t last = rightward ? floorDiv(xb - 1, kOne) : floorDiv(xb, kOne);
+    int64_t x = xa, y = ya;
+    while (true) {
+        int64_t nx = xb, ny = yb;
+        if (ex != last) {
+            nx = rightward ? (ex + 1) * kOne : ex * kOne;
+            ny = lerp(xa, xb, ya, yb, nx);
+        }
+        const int64_t dy = ny - y;
+        if (dy != 0)
+            add(ex, int32_t(dir * dy), dir * dy * ((x - ex * kOne) + (nx - ex * kOne)));
+        if (ex == last)
+            break;
+        x = nx;
+        y = ny;
+        ex += rightward ? 1 : -1;
+    }
+}
+
+void Rasterizer::sweepRow(int y, bool nonZero, SpanSink& sink)
+{
+    // O(c log c) for the row's c cells, then one pass along it.
+    std::sort(m_cells.begin(), m_cells.end(), [](const Cell& a, const Cell& b) { return a.x < b.x; });
+    int pendingX = 0, pendingEnd = 0;
+    auto flush = [&] {
+        if (pendingEnd > pendingX)
+            sink.span(y, pendingX, pendingEnd, m_row.data(), 0);
+        pendingEnd = pendingX = 0;
+    };
+    int64_t cover = 0;
+    int from = m_box.x0; // first pixel not yet given
+    for (size_t i = 0; i < m_cells.size();) {
+        const int x = m_cells[i].x;
+        int64_t c = 0, area = 0;
+        for (; i < m_cells.size() && m_cells[i].x == x; ++i) {
+            c += m_cells[i].cover;
+            area += m_cells[i].area;
+        }
+        if (x >= m_box.x0) {
+            if (x > from && cover != 0) {
+                flush();
+                if (uint8_t u = coverageOf(cover * 2 * kOne, nonZero))
+                    sink.span(y, from, x, nullptr, u);
+            }
+            const uint8_t v = coverageOf((cover + c) * 2 * kOne - area, nonZero);
+            if (v == 0) {
+                flush();
+            } else {
+                if (pendingEnd != x) {
+                    flush();
+                    pendingX = pendingEnd = x;
+                }
+                m_row[size_t(pendingEnd - pendingX)] = v;
+                ++pendingEnd;
+            }
+            from = x + 1;
+        }
+        cover += c;
+    }
+    flush();
+    if (cover != 0 && from < m_box.x1)
+        if (uint8_t u = coverageOf(cover * 2 * kOne, nonZero))
+            sink.span(y, from, m_box.x1, nullptr, u);
+}
+
+bool Rasterizer::dense(const PixelBox& box) const
+{
+    int64_t crossings = 0;
+    int64_t x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
+    for (const Edge& e : m_edges) {
+        crossings += e.endRow - e.firstRow;
+        x0 = std::min({ x0, e.x0, e.x1 });
+        x1 = std::max({ x1, e.x0, e.x1 });
+        y0 = std::min(y0, e.firstRow);
+        y1 = std::max(y1, e.endRow);
+    }
+    if (crossings <= kDenseCrossings)
+        return false;
+    const int64_t width = std::clamp<int64_t>(floorDiv(x1, kOne) + 1, box.x0, box.x1) - std::clamp<int64_t>(floorDiv(x0, kOne), box.x0, box.x1);
+    return crossings > (width + 1) * (y1 - y0);
+}
+
+void Rasterizer::fill(const std::vector<Polygon>& polygons, bool nonZero, bool antialias, const PixelBox& box, SpanSink& sink)
+{
+    if (box.x1 <= box.x0 || box.y1 <= box.y0)
+        return;
+    m_box = box;
+    m_edges.clear();
+    if (antialias) {
+        const int64_t right = int64_t(box.x1) * kOne;
+        for (const Polygon& poly : polygons) {
+            const size_t n = poly.size();
+            if (n < 2)
+                continue;
+            int64_t px = snap(poly[n - 1].x), py = snap(poly[n - 1].y);
+            for (const Point& p : poly) {
+                const int64_t x = snap(p.x), y = snap(p.y);
+                if (y != py && std::min(x, px) < right) {
+                    Edge e = y > py ? Edge { px, py, x, y, 1, 0, 0 } : Edge { x, y, px, py, -1, 0, 0 };
+                    e.firstRow = std::max<int64_t>(floorDiv(e.y0, kOne), box.y0);
+                    e.endRow = std::min<int64_t>(floorDiv(e.y1 - 1, kOne) + 1, box.y1);
+                    if (e.firstRow < e.endRow)
+                        m_edges.push_back(e);
+                }
+                px = x;
+                py = y;
+            }
+        }
+        if (m_edges.empty())
+            return;
+    }
+    if (!antialias || dense(box)) {
+        for (const Span& s : fillSpans(polygons, nonZero, box))
+            sink.span(s.y, s.x0, s.x1, nullptr, 255);
+        return;
+    }
+    // In the order they start, as pointers: an edge is large to move.
+    m_order.clear();
+    int64_t yEnd = 0;
+    for (Edge& e : m_edges) {
+        m_order.push_back(&e);
+        yEnd = std::max(yEnd, e.endRow);
+    }
+    std::sort(m_order.begin(), m_order.end(), [](const Edge* a, const Edge* b) { return a->firstRow < b->firstRow; });
+    m_row.resize(size_t(box.x1 - box.x0));
+    const int64_t left = int64_t(box.x0) * kOne, right = int64_t(box.x1) * kOne;
+    m_active.clear();
+    size_t next = 0;
+    for (int64_t row = m_order.front()->firstRow; row < yEnd; ++row) {
+        if (m_active.empty() && next < m_order.size())
+            row = std::max(row, m_order[next]->firstRow); // skip the rows between separate parts
+        const int64_t top = row * kOne, bottom = top + kOne;
+        while (next < m_order.size() && m_order[next]->firstRow <= row) {
+            Edge& e = *m_order[next++];
+            const int64_t dx = e.x1 - e.x0, dy = e.y1 - e.y0;
+            const int64_t ya = std::max(e.y0, top);
+            e.x = ya == e.y0 ? e.x0 : lerp(e.y0, e.y1, e.x0, e.x1, ya);
+            const int64_t num = (bottom - e.y0) * dx;
+            e.q = floorDiv(num, dy);
+            e.r = num - e.q * dy;
+            e.stepQ = floorDiv(kOne * dx, dy);
+            e.stepR = kOne * dx - e.stepQ * dy;
+            m_active.push_back(&e);
+        }
+        m_cells.clear();
+        size_t kept = 0;
+        for (Edge* e : m_active) {
+            const int64_t ya = std::max(e->y0, top), yb = std::min(e->y1, bottom);
+            const int64_t xb = yb == e->y1 ? e->x1 : e->x0 + e->q;
+            const int64_t column = e->x >> 8;
+            if (column == ((xb - (xb > e->x)) >> 8) && e->x >= left && xb >= left && e->x < right && xb <= right) {
+                // Inside one pixel of the box, the common case for steep edges.
+                const int64_t dy = e->dir * (yb - ya);
+                add(column, int32_t(dy), dy * (e->x + xb - 2 * (column << 8)));
+            } else {
+                rowPiece(e->x, ya - top, xb, yb - top, e->dir);
+            }
+            if (e->endRow > row + 1) {
+                e->x = xb;
+                e->q += e->stepQ;
+                e->r += e->stepR;
+                if (e->r >= e->y1 - e->y0) {
+                    e->r -= e->y1 - e->y0;
+                    ++e->q;
+                }
+                m_active[kept++] = e;
+            }
+        }
+        m_active.resize(kept);
+        if (!m_cells.empty())
+            sweepRow(int(row), nonZero, sink);
+    }
+}
+
+} // namespace yelvanis::swf::render
