@@ -278,6 +278,8 @@ private slots:
     void cacheAsBitmapSnapsToPixels();
     void cachedObjectMovingByFractions_data();
     void cachedObjectMovingByFractions();
+    void cachedObjectIsOnePicture_data();
+    void cachedObjectIsOnePicture();
     void strokeWidths_data();
     void strokeWidths();
 };
@@ -884,6 +886,45 @@ void MovieFidelityTest::cachedObjectMovingByFractions()
     }
     expectFault(fault);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+}
+
+void MovieFidelityTest::cachedObjectIsOnePicture_data()
+{
+    QTest::addColumn<bool>("cache");
+    QTest::addColumn<bool>("antialias");
+    for (bool cache : { true, false })
+        for (bool aa : { true, false })
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(cache ? "cached" : "not cached", aa ? "smooth" : "aliased")))
+                << cache << aa;
+}
+
+void MovieFidelityTest::cachedObjectIsOnePicture()
+{
+    // A sprite of a red square under a blue one, placed at half alpha. The
+    // player draws a cached sprite into its own picture and puts the picture
+    // through the colour transform: where the squares overlap only the blue
+    // one is seen, at half alpha over the white stage. Without the cache,
+    // each square takes the alpha on its own and the red shows through.
+    QFETCH(bool, cache);
+    QFETCH(bool, antialias);
+    Movie inner;
+    inner.place(1, 1, 0, 0);
+    inner.place(2, 2, 600, 600);
+    inner.showFrame();
+    Movie m;
+    m.background({ 255, 255, 255 });
+    m.rect(1, 0, 0, 1200, 1200, kRed);
+    m.rect(2, 0, 0, 1200, 1200, kBlue);
+    m.sprite(3, inner);
+    Placement p { .depth = 1, .id = 3, .matrix = Transform::at(200, 200), .colorTransform = ColorXform { .aMul = 128 } };
+    if (cache)
+        p.cacheAsBitmap = true;
+    place(m, p);
+    m.showFrame();
+    const QColor halfRed(255, 128, 128), halfBlue(128, 128, 255), blueOverHalfRed(128, 64, 192);
+    const Probes probes { { 20, 20, halfRed, 2 }, { 85, 85, halfBlue, 2 }, { 55, 55, cache ? halfBlue : blueOverHalfRed, 2 } };
+    const QString missed = misses(draw(m.bytes(), antialias, QSize(100, 100)), probes);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
 }
 
 void MovieFidelityTest::strokeWidths_data()

@@ -33,14 +33,78 @@ bool DrawList::same(size_t i, const DrawList& other, size_t j) const
 {
     const DrawnItem& a = items[i];
     const DrawnItem& b = other.items[j];
-    if (a.mask != b.mask || a.cached != b.cached || a.characterId != b.characterId || a.ratio != b.ratio || a.count != b.count
-        || !(a.transform == b.transform) || !(a.colorTransform == b.colorTransform) || a.bounds.x0 != b.bounds.x0
+    if (a.mask != b.mask || a.cached != b.cached || a.picture != b.picture || a.characterId != b.characterId || a.ratio != b.ratio
+        || a.count != b.count || !(a.transform == b.transform) || !(a.colorTransform == b.colorTransform) || a.bounds.x0 != b.bounds.x0
         || a.bounds.y0 != b.bounds.y0 || a.bounds.x1 != b.bounds.x1 || a.bounds.y1 != b.bounds.y1)
         return false;
     if (a.mask)
         return std::equal(parts.begin() + a.first, parts.begin() + a.first + a.count, other.parts.begin() + b.first);
+    if (a.picture && !pictures[a.ratio].sameContent(other.pictures[b.ratio]))
+        return false;
     return std::equal(maskIndices.begin() + a.first, maskIndices.begin() + a.first + a.count, other.maskIndices.begin() + b.first);
 }
+
+bool DrawList::sameContent(const DrawList& other) const
+{
+    if (hash != other.hash || width != other.width || height != other.height || antialias != other.antialias
+        || items.size() != other.items.size() || parts.size() != other.parts.size() || pictures.size() != other.pictures.size())
+        return false;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!same(i, other, i))
+            return false;
+    return true;
+}
+
+namespace {
+
+// FNV-1a over the fields that decide what a list draws.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    template <typename T>
+    void add(const T& v)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    }
+    void add(const Matrix& m)
+    {
+        for (double v : { m.a, m.b, m.c, m.d, m.tx, m.ty })
+            add(v);
+    }
+};
+
+uint64_t hashOf(const DrawList& list)
+{
+    Hasher h;
+    h.add(list.width);
+    h.add(list.height);
+    for (const DrawnItem& i : list.items) {
+        h.add(uint8_t(i.mask));
+        h.add(i.characterId);
+        h.add(i.ratio);
+        h.add(i.transform);
+        h.add(i.colorTransform);
+        h.add(i.first);
+        h.add(i.count);
+    }
+    for (const MaskPart& p : list.parts) {
+        h.add(p.characterId);
+        h.add(p.ratio);
+        h.add(p.transform);
+    }
+    for (uint32_t m : list.maskIndices)
+        h.add(m);
+    return h.h;
+}
+
+void shift(Matrix& m, int dx, int dy)
+{
+    m.tx += dx;
+    m.ty += dy;
+}
+
+} // namespace
 
 const Bounds& SceneWalker::textBounds(uint16_t id, const Text& text)
 {
@@ -89,10 +153,10 @@ PixelBox SceneWalker::deviceBounds(const DisplayObject& o, const Character& c, c
     const double axis = std::sqrt(at.a * at.a + at.b * at.b + at.c * at.c + at.d * at.d);
     const double pad = 2 + reach * std::max(axis, m_stageScale);
     if (!std::isfinite(d.x0 - pad) || !std::isfinite(d.y0 - pad) || !std::isfinite(d.x1 + pad) || !std::isfinite(d.y1 + pad))
-        return { 0, 0, m_out->width, m_out->height };
-    auto clampTo = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
-    PixelBox b { clampTo(std::floor(d.x0 - pad), m_out->width), clampTo(std::floor(d.y0 - pad), m_out->height),
-                 clampTo(std::ceil(d.x1 + pad), m_out->width), clampTo(std::ceil(d.y1 + pad), m_out->height) };
+        return m_limits;
+    auto clampTo = [](double v, int lo, int hi) { return int(std::clamp(v, double(lo), double(hi))); };
+    PixelBox b { clampTo(std::floor(d.x0 - pad), m_limits.x0, m_limits.x1), clampTo(std::floor(d.y0 - pad), m_limits.y0, m_limits.y1),
+                 clampTo(std::ceil(d.x1 + pad), m_limits.x0, m_limits.x1), clampTo(std::ceil(d.y1 + pad), m_limits.y0, m_limits.y1) };
     return isEmpty(b) ? PixelBox {} : b;
 }
 
@@ -122,9 +186,12 @@ void SceneWalker::walk(const Clip& root, const Matrix& stage, double stageScale,
     out.items.clear();
     out.maskIndices.clear();
     out.parts.clear();
+    out.pictures.clear();
     m_openMasks.clear();
     m_noted = false;
     m_cachedDepth = 0;
+    m_limits = { 0, 0, out.width, out.height };
+    m_picturePixels = 0;
     walkClip(root, stage, ColorTransform {}, 0);
     m_out = nullptr;
 }
@@ -172,43 +239,127 @@ void SceneWalker::walkClip(const Clip& clip, const Matrix& t, const ColorTransfo
         if (!object.visible)
             continue;
         const ColorTransform ocx = cx * object.colorTransform;
-        const bool cached = object.cacheAsBitmap || m_cachedDepth;
-        if (object.clip) {
-            if (nesting < 64) {
-                m_cachedDepth += object.cacheAsBitmap;
-                walkClip(*object.clip, ot, ocx, nesting + 1);
-                m_cachedDepth -= object.cacheAsBitmap;
-            }
+        if (object.cacheAsBitmap && !m_cachedDepth && walkPicture(object, ot, ocx, nesting))
             continue;
-        }
-        const Character* c = m_movie.movie->character(object.characterId);
-        if (!c)
-            continue;
-        const PixelBox bounds = deviceBounds(object, *c, ot);
-        if (isEmpty(bounds))
-            continue;
-        if (!m_noted) {
-            m_noted = true;
-            m_notedFirst = uint32_t(m_out->maskIndices.size());
-            m_notedCount = uint32_t(m_openMasks.size());
-            for (const OpenMask& m : m_openMasks)
-                m_out->maskIndices.push_back(m.item);
-        }
-        DrawnItem item;
-        item.characterId = object.characterId;
-        item.ratio = object.ratio;
-        item.transform = ot;
-        item.colorTransform = ocx;
-        item.first = m_notedFirst;
-        item.count = m_notedCount;
-        item.bounds = bounds;
-        item.cached = cached;
-        m_out->items.push_back(item);
+        walkObject(object, ot, ocx, nesting);
     }
     if (m_openMasks.size() > masksBefore) {
         m_openMasks.resize(masksBefore);
         m_noted = false;
     }
+}
+
+void SceneWalker::walkObject(const DisplayObject& object, const Matrix& ot, const ColorTransform& ocx, int nesting)
+{
+    const bool cached = object.cacheAsBitmap || m_cachedDepth;
+    if (object.clip) {
+        if (nesting < 64) {
+            m_cachedDepth += object.cacheAsBitmap;
+            walkClip(*object.clip, ot, ocx, nesting + 1);
+            m_cachedDepth -= object.cacheAsBitmap;
+        }
+        return;
+    }
+    const Character* c = m_movie.movie->character(object.characterId);
+    if (!c)
+        return;
+    const PixelBox bounds = deviceBounds(object, *c, ot);
+    if (isEmpty(bounds))
+        return;
+    DrawnItem item;
+    item.characterId = object.characterId;
+    item.ratio = object.ratio;
+    item.transform = ot;
+    item.colorTransform = ocx;
+    item.bounds = bounds;
+    item.cached = cached;
+    addItem(item);
+}
+
+void SceneWalker::addItem(DrawnItem item)
+{
+    if (!m_noted) {
+        m_noted = true;
+        m_notedFirst = uint32_t(m_out->maskIndices.size());
+        m_notedCount = uint32_t(m_openMasks.size());
+        for (const OpenMask& m : m_openMasks)
+            m_out->maskIndices.push_back(m.item);
+    }
+    item.first = m_notedFirst;
+    item.count = m_notedCount;
+    m_out->items.push_back(item);
+}
+
+// The object, at `ot` whose translation is on whole pixels, walked about its
+// own origin into a list of its own: the picture the player draws once and
+// then only puts in place, under the object's colour transform and the clip
+// layers over it. False, with nothing added, when it is too large or there
+// are too many: the caller then draws it straight into the frame.
+bool SceneWalker::walkPicture(const DisplayObject& object, const Matrix& ot, const ColorTransform& ocx, int nesting)
+{
+    const double far = 1 << 30;
+    if (!(std::abs(ot.tx) < far) || !(std::abs(ot.ty) < far) || m_out->pictures.size() >= kMostPictures)
+        return false;
+    DrawList picture;
+    picture.antialias = m_out->antialias;
+    DrawList* const outer = m_out;
+    std::vector<OpenMask> openMasks;
+    std::swap(openMasks, m_openMasks);
+    const bool noted = m_noted;
+    const uint32_t notedFirst = m_notedFirst, notedCount = m_notedCount;
+    const PixelBox limits = m_limits;
+    m_out = &picture;
+    m_noted = false;
+    m_limits = { -kPictureSide, -kPictureSide, kPictureSide, kPictureSide };
+    Matrix local = ot;
+    local.tx = local.ty = 0;
+    ++m_cachedDepth;
+    walkObject(object, local, ColorTransform {}, nesting);
+    --m_cachedDepth;
+    m_out = outer;
+    std::swap(openMasks, m_openMasks);
+    m_noted = noted;
+    m_notedFirst = notedFirst;
+    m_notedCount = notedCount;
+    m_limits = limits;
+
+    PixelBox box;
+    for (const DrawnItem& i : picture.items)
+        if (!i.mask)
+            box = unite(box, i.bounds);
+    if (isEmpty(box))
+        return true; // draws nothing
+    const int64_t w = box.x1 - box.x0, h = box.y1 - box.y0;
+    if (box.x0 <= -kPictureSide || box.y0 <= -kPictureSide || box.x1 >= kPictureSide || box.y1 >= kPictureSide
+        || w > kPictureSide || h > kPictureSide || m_picturePixels + w * h > kPicturePixels)
+        return false;
+    for (DrawnItem& i : picture.items) {
+        shift(i.transform, -box.x0, -box.y0);
+        i.bounds = { i.bounds.x0 - box.x0, i.bounds.y0 - box.y0, i.bounds.x1 - box.x0, i.bounds.y1 - box.y0 };
+    }
+    for (MaskPart& p : picture.parts)
+        shift(p.transform, -box.x0, -box.y0);
+    picture.width = int(w);
+    picture.height = int(h);
+    picture.valid = true;
+    picture.hash = hashOf(picture);
+
+    const int x = int(ot.tx) + box.x0, y = int(ot.ty) + box.y0;
+    const PixelBox placed { std::max(x, m_limits.x0), std::max(y, m_limits.y0), std::min<int>(x + int(w), m_limits.x1),
+                            std::min<int>(y + int(h), m_limits.y1) };
+    if (isEmpty(placed))
+        return true; // off the frame
+    m_picturePixels += w * h;
+    DrawnItem item;
+    item.picture = true;
+    item.characterId = object.characterId;
+    item.ratio = uint16_t(m_out->pictures.size());
+    item.transform = { 1, 0, 0, 1, double(x), double(y) };
+    item.colorTransform = ocx;
+    item.bounds = placed;
+    m_out->pictures.push_back(std::move(picture));
+    addItem(item);
+    return true;
 }
 
 } // namespace yelvanis::swf::render

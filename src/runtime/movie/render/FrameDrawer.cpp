@@ -202,6 +202,8 @@ const CoverageMask* FrameDrawer::maskOver(const DrawList& list, const DrawnItem&
 
 void FrameDrawer::drawItem(const DrawnItem& item, const CoverageMask* mask)
 {
+    if (item.picture)
+        return drawPicture(item, mask);
     const Character* c = m_movie.movie->character(item.characterId);
     if (!c)
         return;
@@ -220,10 +222,67 @@ void FrameDrawer::drawItem(const DrawnItem& item, const CoverageMask* mask)
 void FrameDrawer::draw(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, double stageScale,
                        DrawBudget& budget)
 {
+    m_stageScale = stageScale;
+    preparePictures(list, budget);
+    drawList(list, canvas, rows, budget);
+}
+
+void FrameDrawer::preparePictures(const DrawList& list, DrawBudget& budget)
+{
+    // O(p q) hash comparisons for p pictures on the stage and q kept, both
+    // within the walker's limit; a full comparison only on a matching hash.
+    for (auto& kept : m_pictures)
+        kept->used = false;
+    m_listPictures.assign(list.pictures.size(), nullptr);
+    for (size_t i = 0; i < list.pictures.size(); ++i)
+        for (auto& kept : m_pictures)
+            if (kept->complete && kept->content.sameContent(list.pictures[i])) {
+                kept->used = true;
+                m_listPictures[i] = kept.get();
+                break;
+            }
+    std::erase_if(m_pictures, [](const auto& kept) { return !kept->used; });
+    for (size_t i = 0; i < list.pictures.size(); ++i) {
+        if (m_listPictures[i])
+            continue;
+        const DrawList& content = list.pictures[i];
+        auto kept = std::make_unique<KeptPicture>();
+        kept->content = content;
+        kept->pixels.assign(size_t(content.width) * size_t(content.height), 0);
+        drawList(content, { kept->pixels.data(), content.width, content.height, content.width }, nullptr, budget);
+        kept->complete = !budget.exhausted;
+        kept->used = true;
+        m_listPictures[i] = kept.get();
+        m_pictures.push_back(std::move(kept));
+    }
+}
+
+void FrameDrawer::drawPicture(const DrawnItem& item, const CoverageMask* mask)
+{
+    const KeptPicture* kept = item.ratio < m_listPictures.size() ? m_listPictures[item.ratio] : nullptr;
+    if (!kept)
+        return;
+    // The picture's pixels, one for one, on whole device pixels, through the
+    // object's colour transform.
+    const int w = kept->content.width, h = kept->content.height;
+    const BitmapView view { kept->pixels.data(), w, h, w };
+    FillStyle style;
+    style.kind = FillStyle::Kind::Bitmap;
+    style.repeat = false;
+    style.smooth = false;
+    style.matrix = {};
+    const double x = item.transform.tx, y = item.transform.ty;
+    m_polygons.clear();
+    m_polygons.push_back({ { x, y }, { x + w, y }, { x + w, y + h }, { x, y + h } });
+    const std::unique_ptr<Paint> paint = makePaint(style, item.transform, item.colorTransform, &view, false);
+    fill(true, *paint, m_rowBox, mask);
+}
+
+void FrameDrawer::drawList(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, DrawBudget& budget)
+{
     m_canvas = canvas;
     m_rows = rows;
     m_antialias = list.antialias;
-    m_stageScale = stageScale;
     m_budget = &budget;
     m_masks.clear();
     m_combined.clear();

@@ -44,7 +44,21 @@ public:
     // (every row when null), over what the canvas holds.
     void draw(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, double stageScale, DrawBudget& budget);
 
+    // Pixels of pictures kept at most, as DrawList's walker allows a frame.
+    static constexpr int64_t kPicturePixels = SceneWalker::kPicturePixels;
+
 private:
+    // A cached object's picture, drawn once and kept while it is on the stage.
+    struct KeptPicture {
+        DrawList content;
+        std::vector<Pixel> pixels;
+        bool complete = true; // a picture cut short by the budget is drawn again
+        bool used = false;
+    };
+    void drawList(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, DrawBudget& budget);
+    // Finds or draws the pictures of `list`, and forgets those no longer on the stage.
+    void preparePictures(const DrawList& list, DrawBudget& budget);
+    void drawPicture(const DrawnItem& item, const CoverageMask* mask);
     void drawItem(const DrawnItem& item, const CoverageMask* mask);
     void drawShape(uint64_t key, const CachedShape& shape, const Matrix& t, const ColorTransform& cx, const CoverageMask* mask);
     void drawText(const Text& text, const Matrix& t, const ColorTransform& cx, const CoverageMask* mask);
@@ -76,6 +90,8 @@ private:
     // intersections by the run of maskIndices they cover.
     std::map<uint32_t, CoverageMask> m_masks;
     std::map<std::pair<uint32_t, uint32_t>, CoverageMask> m_combined;
+    std::vector<std::unique_ptr<KeptPicture>> m_pictures;
+    std::vector<const KeptPicture*> m_listPictures; // by the drawn list's picture index
 };
 
 } // namespace yelvanis::swf::render
