@@ -25,11 +25,10 @@ QRegion MovieCanvas::draw(const swf::Clip& stage, swf::Rgba background, QSize si
     } else if (front.size() != size) {
         m_renderer.invalidate(); // what it holds is from a size long gone
     } else {
-        // The renderer redraws whole rows: copy those.
-        const size_t line = size_t(back.bytesPerLine());
+        // Brings the back picture up to the front one where the last frame changed it.
         for (const QRect& r : m_lastChanged)
             for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(back.scanLine(y), front.constScanLine(y), line);
+                std::memcpy(back.scanLine(y) + r.left() * 4, front.constScanLine(y) + r.left() * 4, size_t(r.width()) * 4);
     }
     m_lastChanged = m_renderer.renderChanges(back, stage, background, antialias);
     return m_lastChanged;

@@ -20,6 +20,39 @@ double scaleOf(const Matrix& m)
     return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
 }
 
+int64_t areaOf(const PixelBox& b)
+{
+    return int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0);
+}
+
+// Boxes that overlap, or lie so near that drawing their union costs little
+// more than drawing both, become one; the rest stay apart. Every object
+// over a box is drawn for it, so a few large boxes beat many small ones.
+// O(n^2) a pass for n boxes, n kept within kMostBoxes by uniting all.
+void mergeBoxes(std::vector<PixelBox>& boxes)
+{
+    constexpr size_t kMostBoxes = 32;
+    if (boxes.size() > kMostBoxes) {
+        PixelBox all = boxes.front();
+        for (const PixelBox& b : boxes)
+            all = unite(all, b);
+        boxes.assign(1, all);
+        return;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                const PixelBox u = unite(boxes[i], boxes[j]);
+                if (areaOf(u) * 4 <= (areaOf(boxes[i]) + areaOf(boxes[j])) * 5 + 4096) {
+                    boxes[i] = u;
+                    boxes.erase(boxes.begin() + ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+}
+
 } // namespace
 
 MovieRenderer::MovieRenderer(std::shared_ptr<const LoadedMovie> movie)
@@ -73,53 +106,67 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
 
     // A pixel outside every item that differs, in the old frame or the new,
     // is drawn by the same items in the same order, so it stays as it is.
-    // What is drawn again spans whole rows: cut short on the left, gradient
-    // and picture spans would start elsewhere and round a little differently.
+    // The paints give a pixel the same colour wherever its span starts, so a
+    // box drawn again matches the whole frame drawn afresh.
     const bool whole = !kept.last.valid || kept.last.width != m_next.width || kept.last.height != m_next.height
         || kept.last.antialias != antialias || !(kept.last.background == m_next.background);
-    QRegion dirty;
-    m_dirtyRows.assign(size_t(std::max(0, frame.height())), whole ? 1 : 0);
+    const PixelBox frameBox { 0, 0, frame.width(), frame.height() };
+    m_boxes.clear();
     if (whole) {
-        dirty = frameRect;
+        m_boxes.push_back(frameBox);
     } else {
-        // O(k) items, then O(h) rows to gather the changed bands.
-        const size_t n = std::max(kept.last.items.size(), m_next.items.size());
-        for (size_t i = 0; i < n; ++i) {
-            const bool inLast = i < kept.last.items.size(), inNext = i < m_next.items.size();
-            if (inLast && inNext && m_next.same(i, kept.last, i))
-                continue;
-            for (const DrawnItem* item : { inLast ? &kept.last.items[i] : nullptr, inNext ? &m_next.items[i] : nullptr })
-                if (item && !isEmpty(item->bounds))
-                    std::fill(m_dirtyRows.begin() + std::clamp(item->bounds.y0, 0, frame.height()),
-                              m_dirtyRows.begin() + std::clamp(item->bounds.y1, 0, frame.height()), 1);
-        }
-        for (int y = 0; y < frame.height();) {
-            if (!m_dirtyRows[size_t(y)]) {
-                ++y;
+        // The lists side by side in drawing order. Where they part, a few
+        // items of either are looked past for the next that both draw: an
+        // object placed or removed between others leaves those as they are.
+        // O(n w) for n items and a window of w.
+        constexpr size_t kWindow = 8;
+        const std::vector<DrawnItem>&last = kept.last.items, &next = m_next.items;
+        auto dirty = [this](const DrawnItem& item) {
+            if (!isEmpty(item.bounds))
+                m_boxes.push_back(item.bounds);
+        };
+        size_t i = 0, j = 0;
+        while (i < last.size() || j < next.size()) {
+            if (i < last.size() && j < next.size() && m_next.same(j, kept.last, i)) {
+                ++i, ++j;
                 continue;
             }
-            const int top = y;
-            while (y < frame.height() && m_dirtyRows[size_t(y)])
-                ++y;
-            dirty += QRect(0, top, frame.width(), y - top);
+            size_t skipLast = 0, skipNext = 0;
+            for (size_t k = 1; k <= kWindow && !skipLast && !skipNext; ++k) {
+                if (i + k < last.size() && j < next.size() && m_next.same(j, kept.last, i + k))
+                    skipLast = k;
+                else if (j + k < next.size() && i < last.size() && m_next.same(j + k, kept.last, i))
+                    skipNext = k;
+            }
+            if (!skipLast && !skipNext)
+                skipLast = skipNext = 1; // changed in place
+            for (size_t k = 0; k < skipLast && i < last.size(); ++k)
+                dirty(last[i++]);
+            for (size_t k = 0; k < skipNext && j < next.size(); ++k)
+                dirty(next[j++]);
         }
+        mergeBoxes(m_boxes);
     }
+    QRegion dirty;
+    for (const PixelBox& b : m_boxes)
+        dirty += QRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     std::swap(kept.last, m_next);
-    if (dirty.isEmpty() || frame.isNull())
+    if (m_boxes.empty() || frame.isNull())
         return dirty;
 
     const Pixel bg = premultiply(background);
     Canvas canvas = canvasOf(frame);
-    for (int y = 0; y < canvas.height; ++y)
-        if (m_dirtyRows[size_t(y)])
-            std::fill(canvas.bits + size_t(y) * size_t(canvas.stride), canvas.bits + size_t(y) * size_t(canvas.stride) + canvas.width, bg);
     DrawBudget budget;
     budget.segments = kSegmentBudget;
     budget.rows = kRowBudget;
     budget.timed = m_timeBudgetMs > 0;
     budget.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeBudgetMs);
     budget.cancel = m_cancel;
-    m_drawer.draw(kept.last, canvas, whole ? nullptr : &m_dirtyRows, scaleOf(stage), budget);
+    for (const PixelBox& b : m_boxes) {
+        for (int y = b.y0; y < b.y1; ++y)
+            std::fill(canvas.bits + size_t(y) * size_t(canvas.stride) + b.x0, canvas.bits + size_t(y) * size_t(canvas.stride) + b.x1, bg);
+        m_drawer.draw(kept.last, canvas, b, scaleOf(stage), budget);
+    }
     if (budget.exhausted)
         kept.last.valid = false; // the picture was cut short: the next call draws it all
     return dirty;

@@ -31,10 +31,10 @@ public:
     // The stage transform render() uses, twips to `target` coordinates.
     QTransform stageTransform(const QRectF& target) const;
     // Brings `frame`, drawn by earlier calls, up to date with the stage and
-    // returns the pixels it drew again. Per frame: O(k log k) to compare k
-    // objects with the last frame, then each shape's outline built once,
-    // O(n log n) in its edges, and filled within the budgets below. Only the
-    // rows where objects changed are drawn; a new size, anti-aliasing or
+    // returns the pixels it drew again. Per frame: O(k) to compare k objects
+    // with the last frame, then each shape's outline built once, O(n log n)
+    // in its edges, and filled within the budgets below. Only boxes round
+    // the objects that changed are drawn; a new size, anti-aliasing or
     // background draws it all.
     QRegion renderChanges(QImage& frame, const swf::MoviePlayer& player, bool antialias = true);
     // The same for a copy of the stage, drawn on another thread than the one playing.
@@ -78,7 +78,7 @@ private:
     swf::render::FrameDrawer m_drawer;
     Kept m_changes, m_painted;
     swf::render::DrawList m_next;
-    std::vector<uint8_t> m_dirtyRows;
+    std::vector<swf::PixelBox> m_boxes;
     int m_timeBudgetMs = 250;
     const std::atomic<bool>* m_cancel = nullptr;
 };

@@ -57,7 +57,7 @@ void FrameDrawer::fill(const std::vector<Polygon>& polygons, Point shift, bool n
         area = intersected(area, mask->box);
     if (isEmpty(area) || polygons.empty())
         return;
-    Compositor out(m_canvas, paint, mask, m_rows, m_scratch);
+    Compositor out(m_canvas, paint, mask, nullptr, m_scratch);
     m_raster.fill(polygons, nonZero, m_antialias, area, out, shift);
 }
 
@@ -219,12 +219,11 @@ void FrameDrawer::drawItem(const DrawnItem& item, const CoverageMask* mask)
     }
 }
 
-void FrameDrawer::draw(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, double stageScale,
-                       DrawBudget& budget)
+void FrameDrawer::draw(const DrawList& list, const Canvas& canvas, const PixelBox& clip, double stageScale, DrawBudget& budget)
 {
     m_stageScale = stageScale;
     preparePictures(list, budget);
-    drawList(list, canvas, rows, budget);
+    drawList(list, canvas, clip, budget);
 }
 
 void FrameDrawer::preparePictures(const DrawList& list, DrawBudget& budget)
@@ -249,7 +248,7 @@ void FrameDrawer::preparePictures(const DrawList& list, DrawBudget& budget)
         auto kept = std::make_unique<KeptPicture>();
         kept->content = content;
         kept->pixels.assign(size_t(content.width) * size_t(content.height), 0);
-        drawList(content, { kept->pixels.data(), content.width, content.height, content.width }, nullptr, budget);
+        drawList(content, { kept->pixels.data(), content.width, content.height, content.width }, { 0, 0, content.width, content.height }, budget);
         kept->complete = !budget.exhausted;
         kept->used = true;
         m_listPictures[i] = kept.get();
@@ -278,37 +277,19 @@ void FrameDrawer::drawPicture(const DrawnItem& item, const CoverageMask* mask)
     fill(true, *paint, m_rowBox, mask);
 }
 
-void FrameDrawer::drawList(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, DrawBudget& budget)
+void FrameDrawer::drawList(const DrawList& list, const Canvas& canvas, const PixelBox& clip, DrawBudget& budget)
 {
     m_canvas = canvas;
-    m_rows = rows;
     m_antialias = list.antialias;
     m_budget = &budget;
     m_masks.clear();
     m_combined.clear();
-    // The band of rows drawn; rows inside it not drawn are skipped span by span.
-    m_rowBox = { 0, 0, canvas.width, canvas.height };
-    if (rows) {
-        int top = canvas.height, bottom = 0;
-        for (int y = 0; y < canvas.height; ++y)
-            if ((*rows)[size_t(y)]) {
-                top = std::min(top, y);
-                bottom = y + 1;
-            }
-        m_rowBox = { 0, top, canvas.width, bottom };
-    }
+    m_rowBox = intersected(clip, { 0, 0, canvas.width, canvas.height });
     for (const DrawnItem& item : list.items) {
         if (item.mask || budget.exhausted)
             continue;
         if (isEmpty(intersected(item.bounds, m_rowBox)))
-            continue; // nothing of it shows in the rows being drawn
-        if (rows) {
-            bool touches = false;
-            for (int y = std::max(item.bounds.y0, m_rowBox.y0); y < std::min(item.bounds.y1, m_rowBox.y1) && !touches; ++y)
-                touches = (*rows)[size_t(y)] != 0;
-            if (!touches)
-                continue;
-        }
+            continue; // nothing of it shows in the box being drawn
         const CoverageMask* mask = maskOver(list, item);
         if (mask && isEmpty(mask->box))
             continue;

@@ -40,9 +40,8 @@ public:
         , m_shapes(shapes)
     {
     }
-    // Draws the items of `list` that touch the rows where `rows` is set
-    // (every row when null), over what the canvas holds.
-    void draw(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, double stageScale, DrawBudget& budget);
+    // Draws the items of `list` that touch `clip`, within it, over what the canvas holds.
+    void draw(const DrawList& list, const Canvas& canvas, const PixelBox& clip, double stageScale, DrawBudget& budget);
 
     // Pixels of pictures kept at most, as DrawList's walker allows a frame.
     static constexpr int64_t kPicturePixels = SceneWalker::kPicturePixels;
@@ -55,7 +54,7 @@ private:
         bool complete = true; // a picture cut short by the budget is drawn again
         bool used = false;
     };
-    void drawList(const DrawList& list, const Canvas& canvas, const std::vector<uint8_t>* rows, DrawBudget& budget);
+    void drawList(const DrawList& list, const Canvas& canvas, const PixelBox& clip, DrawBudget& budget);
     // Finds or draws the pictures of `list`, and forgets those no longer on the stage.
     void preparePictures(const DrawList& list, DrawBudget& budget);
     void drawPicture(const DrawnItem& item, const CoverageMask* mask);
@@ -81,8 +80,7 @@ private:
     std::vector<Polygon> m_polygons;
     RowScratch m_scratch;
     Canvas m_canvas;
-    const std::vector<uint8_t>* m_rows = nullptr;
-    PixelBox m_rowBox; // the rows drawn, across the canvas
+    PixelBox m_rowBox; // the box drawn
     bool m_antialias = true;
     double m_stageScale = 1;
     DrawBudget* m_budget = nullptr;
