@@ -37,7 +37,7 @@ ColorTransform tint(const QColor& to, double amount, double alpha)
 
 uint16_t Scene::add(uint16_t characterId, ActorFunction state)
 {
-    m_actors.push_back({ characterId, std::move(state), 0 });
+    m_actors.push_back({ characterId, std::move(state), 0, false });
     return uint16_t(m_actors.size());
 }
 
@@ -48,7 +48,7 @@ uint16_t Scene::addStatic(uint16_t characterId, const QTransform& t, double alph
 
 uint16_t Scene::addMask(uint16_t characterId, ActorFunction state, uint16_t lastMaskedDepth)
 {
-    m_actors.push_back({ characterId, std::move(state), lastMaskedDepth });
+    m_actors.push_back({ characterId, std::move(state), lastMaskedDepth, false });
     return uint16_t(m_actors.size());
 }
 
@@ -93,6 +93,8 @@ Timeline Scene::timeline(const std::vector<std::string>& labels) const
                         p.ratio = now->ratio;
                     if (a.clipDepth)
                         p.clipDepth = a.clipDepth;
+                    if (a.cached)
+                        p.cacheAsBitmap = true;
                     frame.tags.push_back(p);
                 } else {
                     p.move = true;

@@ -34,6 +34,7 @@ struct Actor {
     uint16_t characterId = 0;
     ActorFunction state;
     uint16_t clipDepth = 0; // a mask over the depths above it up to this
+    bool cached = false;    // placed with cacheAsBitmap: drawn once, then only moved
 };
 
 // Depth follows the order actors are added: later actors are drawn above.
@@ -48,6 +49,10 @@ public:
     uint16_t addStatic(uint16_t characterId, const QTransform& t = {}, double alpha = 1);
     // A mask: later actors up to and including `lastMasked` are drawn only inside it.
     uint16_t addMask(uint16_t characterId, ActorFunction state, uint16_t lastMaskedDepth);
+    // The actor at `depth` is drawn by the player once into a picture of its
+    // own, which is then only put in place: for a complex actor that only
+    // moves or fades. It lands on whole pixels.
+    void cacheAsBitmap(uint16_t depth) { m_actors.at(depth - 1).cached = true; }
     uint16_t nextDepth() const { return uint16_t(m_actors.size() + 1); }
     int frames() const { return m_frames; }
     swf::Timeline timeline(const std::vector<std::string>& labels = {}) const;

@@ -1,6 +1,8 @@
 // sultan.swf: a tughra drawing itself in gold inside a round medallion, then
 // a gleam passes over it and it fades, so the loop starts from an empty field.
 
+#include <stdexcept>
+
 #include "Common.h"
 #include "Movies.h"
 #include "MovieBuilder.h"
@@ -113,14 +115,18 @@ std::vector<uint8_t> makeEmblemMovie(const MovieRecipe& r)
         sum += p.path.length();
     }
     const double penSpeed = sum / (drawFrames - 4);
-    auto visibleUntilFade = [&](int appear) {
-        return [appear, total = drawFrames + hold + fadeFrames, drawFrames, hold, fadeFrames](int f) -> std::optional<ActorState> {
-            if (f < appear || f >= total)
+    // The pieces while the pen moves; then, from `drawn` on, the finished
+    // tughra as one sprite of all of them, which the player draws once and
+    // then only puts in place as the gleam passes and it fades.
+    const int drawn = drawFrames;
+    auto visibleWhileDrawing = [drawn](int appear) {
+        return [appear, drawn](int f) -> std::optional<ActorState> {
+            if (f < appear || f >= drawn)
                 return std::nullopt;
-            double alpha = 1 - ramp(f, drawFrames + hold, fadeFrames);
-            return ActorState { QTransform(), alpha, std::nullopt, 0 };
+            return ActorState {};
         };
     };
+    Scene finished(1);
     // Shadows first, all below the gold, so the joints of the pieces never show.
     for (int pass = 0; pass < 2; ++pass) {
         double travelled = 0;
@@ -142,11 +148,22 @@ std::vector<uint8_t> makeEmblemMovie(const MovieRecipe& r)
                         piece.stroke(part, { width, Gold });
                 }
                 int appear = 2 + int((travelled + lengths[i] * a) / penSpeed);
-                scene.add(movie.add(piece.build()), visibleUntilFade(appear));
+                if (appear >= drawn)
+                    throw std::runtime_error("a piece of the tughra would appear after the drawing ends");
+                const uint16_t id = movie.add(piece.build());
+                scene.add(id, visibleWhileDrawing(appear));
+                finished.addStatic(id);
             }
             travelled += lengths[i];
         }
     }
+
+    const uint16_t finishedId = movie.addSprite(finished);
+    scene.cacheAsBitmap(scene.add(finishedId, [=](int f) -> std::optional<ActorState> {
+        if (f < drawn || f >= drawFrames + hold + fadeFrames)
+            return std::nullopt;
+        return ActorState { QTransform(), 1 - ramp(f, drawFrames + hold, fadeFrames), std::nullopt, 0 };
+    }));
 
     // A pale gleam sweeps across once the drawing is done.
     ShapeBuilder gleam;

@@ -261,7 +261,9 @@ std::vector<uint8_t> makeMapsMovie(const MovieRecipe& r)
     };
 
     Scene scene(frames);
-    scene.addStatic(baseId);
+    // The map's layers are drawn once each and then only put in place (or
+    // faded) by the player: only the years' lands and captions change.
+    scene.cacheAsBitmap(scene.addStatic(baseId));
 
     std::vector<QPainterPath> cores;
     for (size_t i = 0; i < data.years.size(); ++i) {
@@ -288,9 +290,9 @@ std::vector<uint8_t> makeMapsMovie(const MovieRecipe& r)
         t.stroke(bound, { 0.8, QColor(170, 90, 50) });
         t.fill(core, Core);
         t.stroke(core, { 1.0, CoreEdge });
-        scene.add(movie.add(t.build()), fading(int(i)));
+        scene.cacheAsBitmap(scene.add(movie.add(t.build()), fading(int(i))));
     }
-    scene.addStatic(coastId);
+    scene.cacheAsBitmap(scene.addStatic(coastId));
 
     // The first years' lands are small on this scale: an enlarged view of
     // north-western Anatolia shows them, over the steppe in the corner.
@@ -361,7 +363,7 @@ std::vector<uint8_t> makeMapsMovie(const MovieRecipe& r)
         cities.fill(ellipse(at, 2.0, 2.0), QColor(255, 250, 235));
         cities.fill(ellipse(at, 1.3, 1.3), Ink);
     }
-    scene.addStatic(movie.add(cities.build()));
+    scene.cacheAsBitmap(scene.addStatic(movie.add(cities.build())));
 
     // The year and its caption, in a panel over the Sahara, where no map
     // of the state ever reaches.

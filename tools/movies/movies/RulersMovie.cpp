@@ -133,8 +133,10 @@ std::vector<uint8_t> makeRulersMovie(const MovieRecipe& r)
 
     Scene scene(frames);
     scene.addStatic(backId);
+    // A tile only moves: the player draws it once and then puts that picture
+    // in place, frame after frame.
     for (size_t i = 0; i < tiles.size(); ++i)
-        scene.add(tiles[i], [=, w = r.width](int f) -> std::optional<ActorState> {
+        scene.cacheAsBitmap(scene.add(tiles[i], [=, w = r.width](int f) -> std::optional<ActorState> {
             double x = std::fmod(i * tile - f * speed, strip);
             if (x < 0)
                 x += strip;
@@ -143,7 +145,7 @@ std::vector<uint8_t> makeRulersMovie(const MovieRecipe& r)
             if (x + tile + 4 < 0 || x > w)
                 return std::nullopt;
             return ActorState { QTransform::fromTranslate(x, 0), 1, std::nullopt, 0 };
-        });
+        }));
 
     // The ends of the frieze melt into the background.
     ShapeBuilder edges;
