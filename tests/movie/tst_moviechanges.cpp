@@ -193,6 +193,7 @@ QByteArray movedBlob(int32_t dx, int32_t dy)
 
 QImage drawnAfresh(MovieRenderer& renderer, const MoviePlayer& player, QSize size, bool aa)
 {
+    renderer.invalidate(); // everything, not only what changed
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     renderer.render(p, player, QRectF(img.rect()), aa);
@@ -241,7 +242,7 @@ void MovieChangesTest::sameAsDrawnAfresh_data()
                 << m.bytes << 20 << QSize(237, 101) << aa;
         }
     // The program's own movies, a stretch of each.
-    for (const char* file : { "padisahlar.swf", "intro1.swf", "mehter.swf", "haritalar.swf" }) {
+    for (const char* file : { "padisahlar.swf", "intro1.swf", "mehter.swf", "haritalar.swf", "movieplayer2.swf", "sultan.swf" }) {
         QFile f(QStringLiteral(YELVANIS_MOVIES_DIR "/") + file);
         if (f.open(QIODevice::ReadOnly))
             QTest::newRow(file) << f.readAll() << 90 << QSize(401, 153) << true;

@@ -112,6 +112,7 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
         || kept.last.antialias != antialias || !(kept.last.background == m_next.background);
     const PixelBox frameBox { 0, 0, frame.width(), frame.height() };
     m_boxes.clear();
+    size_t first = 0; // the first object not drawn as it was
     if (whole) {
         m_boxes.push_back(frameBox);
     } else {
@@ -126,11 +127,13 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
                 m_boxes.push_back(item.bounds);
         };
         size_t i = 0, j = 0;
+        first = SIZE_MAX;
         while (i < last.size() || j < next.size()) {
             if (i < last.size() && j < next.size() && m_next.same(j, kept.last, i)) {
                 ++i, ++j;
                 continue;
             }
+            first = std::min(first, j);
             size_t skipLast = 0, skipNext = 0;
             for (size_t k = 1; k <= kWindow && !skipLast && !skipNext; ++k) {
                 if (i + k < last.size() && j < next.size() && m_next.same(j, kept.last, i + k))
@@ -148,8 +151,14 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
         mergeBoxes(m_boxes);
     }
     QRegion dirty;
-    for (const PixelBox& b : m_boxes)
+    int64_t dirtyArea = 0;
+    for (const PixelBox& b : m_boxes) {
         dirty += QRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        dirtyArea += areaOf(b);
+    }
+    first = std::min(first, m_next.items.size());
+    if (whole || first < kept.underCount)
+        kept.underCount = 0;
     std::swap(kept.last, m_next);
     if (m_boxes.empty() || frame.isNull())
         return dirty;
@@ -162,11 +171,28 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
     budget.timed = m_timeBudgetMs > 0;
     budget.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeBudgetMs);
     budget.cancel = m_cancel;
+    const size_t under = kept.underCount;
     for (const PixelBox& b : m_boxes) {
-        for (int y = b.y0; y < b.y1; ++y)
-            std::fill(canvas.bits + size_t(y) * size_t(canvas.stride) + b.x0, canvas.bits + size_t(y) * size_t(canvas.stride) + b.x1, bg);
-        m_drawer.draw(kept.last, canvas, b, scaleOf(stage), budget);
+        for (int y = b.y0; y < b.y1; ++y) {
+            Pixel* row = canvas.bits + size_t(y) * size_t(canvas.stride);
+            if (under)
+                std::copy_n(kept.under.data() + size_t(y) * size_t(canvas.width) + size_t(b.x0), b.x1 - b.x0, row + b.x0);
+            else
+                std::fill(row + b.x0, row + b.x1, bg);
+        }
+        m_drawer.draw(kept.last, canvas, b, scaleOf(stage), budget, under);
     }
+    // The objects at the bottom that stayed as they were while others above
+    // them changed, twice running, are kept drawn over the background on
+    // their own: the next frames start from them instead of drawing them
+    // again. Only worth it when the boxes drawn are large.
+    if (!under && !whole && first > 0 && first == kept.lastFirst && dirtyArea * 8 >= int64_t(canvas.width) * canvas.height) {
+        kept.under.assign(size_t(canvas.width) * size_t(canvas.height), bg);
+        m_drawer.draw(kept.last, { kept.under.data(), canvas.width, canvas.height, canvas.width }, frameBox, scaleOf(stage), budget, 0,
+                      first);
+        kept.underCount = budget.exhausted ? 0 : first;
+    }
+    kept.lastFirst = first;
     if (budget.exhausted)
         kept.last.valid = false; // the picture was cut short: the next call draws it all
     return dirty;

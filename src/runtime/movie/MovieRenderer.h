@@ -66,6 +66,11 @@ private:
     struct Kept {
         swf::render::DrawList last;
         QImage image;
+        // The first underCount objects of `last` alone over the background,
+        // frame-sized; none when 0.
+        std::vector<swf::render::Pixel> under;
+        size_t underCount = 0;
+        size_t lastFirst = 0; // the first object that changed in the last frame
     };
     // Brings `frame` up to date with the stage drawn at `stage`, as renderChanges() does.
     QRegion update(QImage& frame, Kept& kept, const swf::Clip& root, swf::Rgba background, const swf::Matrix& stage,

@@ -219,11 +219,12 @@ void FrameDrawer::drawItem(const DrawnItem& item, const CoverageMask* mask)
     }
 }
 
-void FrameDrawer::draw(const DrawList& list, const Canvas& canvas, const PixelBox& clip, double stageScale, DrawBudget& budget)
+void FrameDrawer::draw(const DrawList& list, const Canvas& canvas, const PixelBox& clip, double stageScale, DrawBudget& budget,
+                       size_t from, size_t until)
 {
     m_stageScale = stageScale;
     preparePictures(list, budget);
-    drawList(list, canvas, clip, budget);
+    drawList(list, canvas, clip, budget, from, until);
 }
 
 void FrameDrawer::preparePictures(const DrawList& list, DrawBudget& budget)
@@ -277,7 +278,8 @@ void FrameDrawer::drawPicture(const DrawnItem& item, const CoverageMask* mask)
     fill(true, *paint, m_rowBox, mask);
 }
 
-void FrameDrawer::drawList(const DrawList& list, const Canvas& canvas, const PixelBox& clip, DrawBudget& budget)
+void FrameDrawer::drawList(const DrawList& list, const Canvas& canvas, const PixelBox& clip, DrawBudget& budget, size_t from,
+                           size_t until)
 {
     m_canvas = canvas;
     m_antialias = list.antialias;
@@ -285,7 +287,8 @@ void FrameDrawer::drawList(const DrawList& list, const Canvas& canvas, const Pix
     m_masks.clear();
     m_combined.clear();
     m_rowBox = intersected(clip, { 0, 0, canvas.width, canvas.height });
-    for (const DrawnItem& item : list.items) {
+    for (size_t i = from; i < std::min(until, list.items.size()); ++i) {
+        const DrawnItem& item = list.items[i];
         if (item.mask || budget.exhausted)
             continue;
         if (isEmpty(intersected(item.bounds, m_rowBox)))

@@ -40,8 +40,9 @@ public:
         , m_shapes(shapes)
     {
     }
-    // Draws the items of `list` that touch `clip`, within it, over what the canvas holds.
-    void draw(const DrawList& list, const Canvas& canvas, const PixelBox& clip, double stageScale, DrawBudget& budget);
+    // Draws the items [from, until) of `list` that touch `clip`, within it, over what the canvas holds.
+    void draw(const DrawList& list, const Canvas& canvas, const PixelBox& clip, double stageScale, DrawBudget& budget,
+              size_t from = 0, size_t until = SIZE_MAX);
 
     // Pixels of pictures kept at most, as DrawList's walker allows a frame.
     static constexpr int64_t kPicturePixels = SceneWalker::kPicturePixels;
@@ -54,7 +55,8 @@ private:
         bool complete = true; // a picture cut short by the budget is drawn again
         bool used = false;
     };
-    void drawList(const DrawList& list, const Canvas& canvas, const PixelBox& clip, DrawBudget& budget);
+    void drawList(const DrawList& list, const Canvas& canvas, const PixelBox& clip, DrawBudget& budget, size_t from = 0,
+                  size_t until = SIZE_MAX);
     // Finds or draws the pictures of `list`, and forgets those no longer on the stage.
     void preparePictures(const DrawList& list, DrawBudget& budget);
     void drawPicture(const DrawnItem& item, const CoverageMask* mask);
