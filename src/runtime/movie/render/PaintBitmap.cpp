@@ -169,8 +169,19 @@ private:
                 fu += steps * du;
                 fv += steps * dv;
             }
+            if (dv == 0) {
+                // Upright (the usual way a picture is placed): one pair of texel rows for the whole run.
+                const Rows rows = rowsAt<Smooth, Repeat>(fv);
+                for (; x < end; ++x) {
+                    *out++ = sample<Smooth, Repeat, Transform>(fu, rows);
+                    fu += du;
+                    if constexpr (Repeat)
+                        fu -= fu >= spanU ? spanU : 0;
+                }
+                continue;
+            }
             for (; x < end; ++x) {
-                *out++ = sample<Smooth, Repeat, Transform>(fu, fv);
+                *out++ = sample<Smooth, Repeat, Transform>(fu, rowsAt<Smooth, Repeat>(fv));
                 fu += du;
                 fv += dv;
                 if constexpr (Repeat) {
@@ -216,47 +227,64 @@ private:
         // A clipped fill stretches its edge texels outward.
         const int before = std::clamp(-i0, 0, i1 - i0), after = std::clamp(i1 - w, 0, i1 - i0 - before);
         if (before > 0) {
-            std::fill(out, out + before, texel<Transform>(0, j));
+            std::fill(out, out + before, texel<Transform>(row, 0));
             out += before;
         }
         copy(std::max(i0, 0), i1 - i0 - before - after);
         if (after > 0)
-            std::fill(out, out + after, texel<Transform>(w - 1, j));
+            std::fill(out, out + after, texel<Transform>(row, w - 1));
     }
 
     template <bool Transform>
-    Pixel texel(int i, int j) const
+    Pixel texel(const Pixel* row, int i) const
     {
-        const Pixel p = m_bits.pixels[size_t(j) * size_t(m_bits.stride) + size_t(i)];
         if constexpr (Transform)
-            return m_tables->apply(p);
-        return p;
+            return m_tables->apply(row[i]);
+        return row[i];
+    }
+
+    // The texel rows a sample at v reads, and its weight between them.
+    struct Rows {
+        const Pixel *top, *bottom;
+        uint32_t wv;
+    };
+
+    template <bool Smooth, bool Repeat>
+    Rows rowsAt(int64_t fv) const
+    {
+        const int h = m_bits.height;
+        int j = int(fv >> kShift), j1 = j + 1;
+        if constexpr (Repeat) {
+            j1 = j1 == h ? 0 : j1;
+        } else {
+            // A clipped fill stretches its edge texels outward.
+            j = std::clamp(j, 0, h - 1), j1 = std::clamp(j1, 0, h - 1);
+        }
+        const Pixel* top = m_bits.pixels + size_t(j) * size_t(m_bits.stride);
+        if constexpr (!Smooth)
+            return { top, top, 0 };
+        return { top, m_bits.pixels + size_t(j1) * size_t(m_bits.stride), uint32_t(fv >> (kShift - 8)) & 0xff };
     }
 
     template <bool Smooth, bool Repeat, bool Transform>
-    Pixel sample(int64_t fu, int64_t fv) const
+    Pixel sample(int64_t fu, const Rows& rows) const
     {
-        const int w = m_bits.width, h = m_bits.height;
-        int i = int(fu >> kShift), j = int(fv >> kShift);
+        const int w = m_bits.width;
+        int i = int(fu >> kShift);
         if constexpr (!Smooth) {
-            // A clipped fill stretches its edge texels outward.
-            if constexpr (!Repeat) {
+            if constexpr (!Repeat)
                 i = std::clamp(i, 0, w - 1);
-                j = std::clamp(j, 0, h - 1);
-            }
-            return texel<Transform>(i, j);
+            return texel<Transform>(rows.top, i);
         } else {
-            const uint32_t wu = uint32_t(fu >> (kShift - 8)) & 0xff, wv = uint32_t(fv >> (kShift - 8)) & 0xff;
-            int i1 = i + 1, j1 = j + 1;
+            const uint32_t wu = uint32_t(fu >> (kShift - 8)) & 0xff;
+            int i1 = i + 1;
             if constexpr (Repeat) {
                 i1 = i1 == w ? 0 : i1;
-                j1 = j1 == h ? 0 : j1;
             } else {
                 i = std::clamp(i, 0, w - 1), i1 = std::clamp(i1, 0, w - 1);
-                j = std::clamp(j, 0, h - 1), j1 = std::clamp(j1, 0, h - 1);
             }
-            return bilinear(texel<Transform>(i, j), texel<Transform>(i1, j), texel<Transform>(i, j1),
-                            texel<Transform>(i1, j1), wu, wv);
+            return bilinear(texel<Transform>(rows.top, i), texel<Transform>(rows.top, i1), texel<Transform>(rows.bottom, i),
+                            texel<Transform>(rows.bottom, i1), wu, rows.wv);
         }
     }
 
