@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/movie/render/PaintKinds.h"
 
@@ -137,7 +140,20 @@ private:
     void shadeRadial(int y, int x0, int x1, Pixel* out) const
     {
         const double rx = m_inv.c * (y + 0.5) + m_inv.tx, ry = m_inv.d * (y + 0.5) + m_inv.ty;
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+#if defined(__SSE2__)
+        // Two pixels at a time, each with the very sums it has alone.
+        const __m128d a = _mm_set1_pd(m_inv.a), b = _mm_set1_pd(m_inv.b), cx = _mm_set1_pd(rx), cy = _mm_set1_pd(ry);
+        __m128d px = _mm_set_pd(x + 1.5, x + 0.5);
+        for (; x1 - x >= 2; x += 2, px = _mm_add_pd(px, _mm_set1_pd(2.0))) {
+            const __m128d gx = _mm_add_pd(_mm_mul_pd(a, px), cx), gy = _mm_add_pd(_mm_mul_pd(b, px), cy);
+            alignas(16) double d[2];
+            _mm_store_pd(d, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy))));
+            *out++ = m_ramp[rampIndex<S>(toFixed(d[0]))];
+            *out++ = m_ramp[rampIndex<S>(toFixed(d[1]))];
+        }
+#endif
+        for (; x < x1; ++x) {
             const double px = x + 0.5, gx = m_inv.a * px + rx, gy = m_inv.b * px + ry;
             *out++ = m_ramp[rampIndex<S>(toFixed(std::sqrt(gx * gx + gy * gy)))];
         }
