@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "runtime/movie/render/Compositor.h"
 #include "runtime/movie/render/Paint.h"
 
 namespace swf = yelvanis::swf;
@@ -132,8 +133,14 @@ private slots:
     void bitmapColourTransform();
     void bitmapWithoutPicture_data();
     void bitmapWithoutPicture();
-    void rowMatchesPixels_data();
-    void rowMatchesPixels();
+    void rowMatchesPieces_data();
+    void rowMatchesPieces();
+    void uniformRowAsGeneral_data();
+    void uniformRowAsGeneral();
+    void alignedBitmapAsGeneral_data();
+    void alignedBitmapAsGeneral();
+    void compositorAsGeneral_data();
+    void compositorAsGeneral();
     void shadeThroughput_data();
     void shadeThroughput();
 };
@@ -490,44 +497,239 @@ void TestPaints::bitmapWithoutPicture()
     }
 }
 
-// A row shaded in one call, stepping from its start, equals the same pixels
-// shaded one by one; rows long enough to restart their stepping included.
-void TestPaints::rowMatchesPixels_data()
+// Where a span starts never changes a pixel: a row shaded in one call
+// equals the same row shaded in pieces, one pixel or a few hundred long, bit
+// for bit. Rows cross the columns where stepping starts again, below zero too.
+void TestPaints::rowMatchesPieces_data()
 {
     QTest::addColumn<FillStyle>("style");
     QTest::addColumn<Matrix>("toDevice");
+    QTest::addColumn<ColorTransform>("cx");
     QTest::addColumn<int>("length");
 
     const Matrix turned { 0.01, 0.004, -0.006, 0.012, 37.25, -11.5 };
-    const auto g = gradient({ { 0, kRed }, { 128, { 0, 255, 0, 128 } }, { 255, kBlue } }, Gradient::Spread::Reflect);
-    QTest::newRow("linear") << fill(FillStyle::Kind::Linear, g) << turned << 1000;
-    QTest::newRow("linear, long row") << fill(FillStyle::Kind::Linear, g) << turned << 70000;
-    QTest::newRow("radial") << fill(FillStyle::Kind::Radial, g) << turned << 1000;
-    Gradient focal = g;
-    focal.focal = -0.75;
-    QTest::newRow("focal") << fill(FillStyle::Kind::Focal, focal) << turned << 1000;
+    const ColorTransform tint { 200, 256, 300, 256, 5, 0, -7, 0 };
+    using S = Gradient::Spread;
+    for (S spread : { S::Pad, S::Reflect, S::Repeat }) {
+        const auto g = gradient({ { 0, kRed }, { 128, { 0, 255, 0, 128 } }, { 255, kBlue } }, spread);
+        const char* name = spread == S::Pad ? "pad" : spread == S::Reflect ? "reflect" : "repeat";
+        QTest::addRow("linear, %s", name) << fill(FillStyle::Kind::Linear, g) << turned << tint << 1000;
+        QTest::addRow("linear, %s, long row", name) << fill(FillStyle::Kind::Linear, g) << turned << tint << 70000;
+        QTest::addRow("linear, %s, fine", name) << fill(FillStyle::Kind::Linear, g) << Matrix { 0.0003, 0, 0, 1, 0, 0 }
+                                                << ColorTransform {} << 20000;
+        QTest::addRow("radial, %s", name) << fill(FillStyle::Kind::Radial, g) << turned << tint << 1000;
+        Gradient focal = g;
+        focal.focal = -0.75;
+        QTest::addRow("focal, %s", name) << fill(FillStyle::Kind::Focal, focal) << turned << tint << 1000;
+    }
+    QTest::newRow("vertical linear") << fill(FillStyle::Kind::Linear, gradient({ { 0, kRed }, { 255, kBlue } }))
+                                     << Matrix { 0, 0.01, -0.01, 0, 3, 4 } << ColorTransform {} << 1000;
     // Not round numbers: a texel edge falling exactly on a pixel centre may go either way.
     const Matrix texels { 3.31, 1.17, -0.73, 2.93, -15.2, 8.45 };
-    QTest::newRow("bitmap, smooth repeat") << bitmapFill(true, true) << texels << 1000;
-    QTest::newRow("bitmap, long row") << bitmapFill(true, false) << texels << 9000;
-    QTest::newRow("bitmap, clipped") << bitmapFill(false, true) << texels << 1000;
+    for (bool repeat : { false, true })
+        for (bool smooth : { false, true })
+            for (bool transformed : { false, true })
+                QTest::addRow("bitmap, %s, %s%s", repeat ? "repeat" : "clipped", smooth ? "bilinear" : "nearest",
+                              transformed ? ", transformed" : "")
+                    << bitmapFill(repeat, smooth) << texels << (transformed ? tint : ColorTransform {}) << 9000;
+    // Pixel x's centre on texel edge x / 3, which a step of a third never lands on exactly.
+    QTest::newRow("bitmap, texel edges on pixel centres") << bitmapFill(true, false) << Matrix { 3, 0, 0, 3, 0.5, 0.5 }
+                                                          << ColorTransform {} << 9000;
+    QTest::newRow("bitmap, shrunk, repeat") << bitmapFill(true, true) << Matrix { 0.013, 0, 0, 0.017, 0.3, 0.1 }
+                                            << tint << 9000;
+    QTest::newRow("bitmap, aligned, repeat") << bitmapFill(true, true) << Matrix { 1, 0, 0, 1, 3, -5 } << tint << 1000;
+    QTest::newRow("bitmap, aligned, clipped") << bitmapFill(false, false) << Matrix { 1, 0, 0, 1, 3, -5 }
+                                              << ColorTransform {} << 1000;
 }
 
-void TestPaints::rowMatchesPixels()
+void TestPaints::rowMatchesPieces()
 {
     QFETCH(FillStyle, style);
     QFETCH(Matrix, toDevice);
+    QFETCH(ColorTransform, cx);
     QFETCH(int, length);
     Fixture bits;
-    auto p = makePaint(style, toDevice, { 200, 256, 300, 256, 5, 0, -7, 0 }, &bits.view, true);
-    const int x0 = -length / 3, y = 41;
-    std::vector<Pixel> row(static_cast<size_t>(length));
-    p->shade(y, x0, x0 + length, row.data());
-    for (int i = 0; i < length; ++i)
-        if (!near(row[size_t(i)], at(*p, x0 + i, y), 4)) // one ramp entry's step at most
-            QFAIL(qPrintable(QStringLiteral("pixel %1: %2 in the row, %3 alone")
-                                 .arg(x0 + i)
-                                 .arg(describe(row[size_t(i)]), describe(at(*p, x0 + i, y)))));
+    auto p = makePaint(style, toDevice, cx, &bits.view, true);
+    for (int y : { -3, 41 }) {
+        const int x0 = -length / 3 - 7;
+        std::vector<Pixel> row(static_cast<size_t>(length)), pieces(static_cast<size_t>(length), 0xdeadbeef);
+        p->shade(y, x0, x0 + length, row.data());
+        // Pieces of every length from 1 up, restarting: short ones, as a
+        // shape's edges give, and long ones.
+        uint32_t seed = 12345;
+        for (int i = 0; i < length;) {
+            seed = seed * 1103515245u + 12345u;
+            const int n = std::min(length - i, i < 64 ? 1 : int(1 + (seed >> 16) % 700));
+            p->shade(y, x0 + i, x0 + i + n, pieces.data() + i);
+            i += n;
+        }
+        for (int i = 0; i < length; ++i)
+            if (row[size_t(i)] != pieces[size_t(i)])
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): %3 in the row, %4 in pieces")
+                                     .arg(x0 + i)
+                                     .arg(y)
+                                     .arg(describe(row[size_t(i)]), describe(pieces[size_t(i)]))));
+    }
+}
+
+// A gradient whose colour does not change along x shades a row as one
+// colour: the same as the general path gives with an x term too small to
+// move any pixel.
+void TestPaints::uniformRowAsGeneral_data()
+{
+    QTest::addColumn<Gradient>("g");
+    QTest::addColumn<ColorTransform>("cx");
+    QTest::addColumn<Matrix>("toDevice");
+
+    using S = Gradient::Spread;
+    const auto stops = std::vector<std::pair<int, Rgba>> { { 0, kRed }, { 100, { 0, 255, 0, 90 } }, { 255, kBlue } };
+    // The gradient's x axis along device y, 200 pixels long, starting at y = -37.
+    const Matrix vertical { 0, 200.0 / 32768, -200.0 / 32768, 0, 11, 63 };
+    QTest::newRow("pad") << gradient(stops, S::Pad) << ColorTransform {} << vertical;
+    QTest::newRow("reflect") << gradient(stops, S::Reflect) << ColorTransform {} << vertical;
+    QTest::newRow("repeat, linear RGB") << gradient(stops, S::Repeat, true) << ColorTransform {} << vertical;
+    QTest::newRow("transformed") << gradient(stops, S::Reflect) << ColorTransform { 128, 256, 256, 256, 0, 40, 0, 30 }
+                                 << vertical;
+    QTest::newRow("slanted across") << gradient(stops, S::Repeat) << ColorTransform {}
+                                    << Matrix { 80.0 / 32768, 200.0 / 32768, -150.0 / 32768, 0, 11, 63 };
+}
+
+void TestPaints::uniformRowAsGeneral()
+{
+    QFETCH(Gradient, g);
+    QFETCH(ColorTransform, cx);
+    QFETCH(Matrix, toDevice);
+    auto p = paint(fill(FillStyle::Kind::Linear, g), toDevice, cx);
+    Matrix tilted = toDevice;
+    tilted.d = 1e-290; // the inverse's x term, d / det, far below any pixel
+    auto general = paint(fill(FillStyle::Kind::Linear, g), tilted, cx);
+    std::vector<Pixel> row(700), expected(700);
+    for (int y = -300; y < 300; y += 7) {
+        p->shade(y, -350, 350, row.data());
+        general->shade(y, -350, 350, expected.data());
+        QCOMPARE(row, expected);
+        QVERIFY(std::all_of(row.begin(), row.end(), [&](Pixel px) { return px == row.front(); }));
+    }
+}
+
+// A bitmap at its own size on whole pixels copies texel rows: the texels
+// that nearest sampling gives with the bitmap a hair off the pixel grid.
+void TestPaints::alignedBitmapAsGeneral_data()
+{
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<ColorTransform>("cx");
+    QTest::addColumn<QPoint>("offset");
+
+    const ColorTransform tint { 200, 256, 300, 128, 5, 0, -7, 20 };
+    for (bool repeat : { false, true })
+        for (bool transformed : { false, true })
+            for (bool smooth : { false, true })
+                for (QPoint offset : { QPoint(3, 5), QPoint(-20, -9), QPoint(500, 40) })
+                    QTest::addRow("%s%s%s, at (%d, %d)", repeat ? "repeat" : "clipped", smooth ? ", smooth" : "",
+                                  transformed ? ", transformed" : "", offset.x(), offset.y())
+                        << repeat << smooth << (transformed ? tint : ColorTransform {}) << offset;
+}
+
+void TestPaints::alignedBitmapAsGeneral()
+{
+    QFETCH(bool, repeat);
+    QFETCH(bool, smooth);
+    QFETCH(ColorTransform, cx);
+    QFETCH(QPoint, offset);
+    // Three rows of five texels, some translucent, one clear.
+    Pixel texels[15];
+    for (int i = 0; i < 15; ++i)
+        texels[i] = premultiply({ uint8_t(i * 17), uint8_t(255 - i * 13), uint8_t(i * 40 % 256), uint8_t(i % 4 ? 255 : i * 21) });
+    const BitmapView view { texels, 5, 3, 5, false };
+    auto p = makePaint(bitmapFill(repeat, smooth), { 1, 0, 0, 1, double(offset.x()), double(offset.y()) }, cx, &view, true);
+    auto general = makePaint(bitmapFill(repeat, false), { 1, 0, 0, 1, offset.x() + 1e-7, offset.y() + 1e-7 }, cx, &view, true);
+    std::vector<Pixel> row(60), expected(60);
+    for (int y = offset.y() - 4; y < offset.y() + 8; ++y)
+        for (int x0 : { offset.x() - 27, offset.x() - 1, offset.x() + 2, offset.x() + 4 }) {
+            p->shade(y, x0, x0 + 60, row.data());
+            general->shade(y, x0, x0 + 60, expected.data());
+            QCOMPARE(row, expected);
+        }
+}
+
+// The compositor's shortcuts (a uniform colour filled, full-weight runs
+// copied, what adds nothing skipped, the mask taken as the weights) give
+// the pixels its general loop gives, met through a paint that tells nothing
+// of itself and spans that give each pixel's weight.
+void TestPaints::compositorAsGeneral_data()
+{
+    QTest::addColumn<FillStyle>("style");
+    QTest::addColumn<Matrix>("toDevice");
+    QTest::addColumn<ColorTransform>("cx");
+
+    FillStyle solid;
+    solid.color = kGreen;
+    const ColorTransform halfAlpha { 256, 256, 256, 128, 0, 0, 0, 0 };
+    const ColorTransform clear { 256, 256, 256, 0, 0, 0, 0, 0 };
+    const auto g = fill(FillStyle::Kind::Linear, gradient({ { 0, kRed }, { 255, kBlue } }, Gradient::Spread::Reflect));
+    const auto fading = fill(FillStyle::Kind::Radial, gradient({ { 0, kRed }, { 200, { 0, 0, 255, 0 } } }));
+    QTest::newRow("solid") << solid << Matrix {} << ColorTransform {};
+    QTest::newRow("solid, translucent") << solid << Matrix {} << halfAlpha;
+    QTest::newRow("solid, clear") << solid << Matrix {} << clear;
+    QTest::newRow("gradient") << g << square(16) << ColorTransform {};
+    QTest::newRow("gradient, fading out") << fading << square(30) << ColorTransform {};
+    QTest::newRow("bitmap") << bitmapFill(true, true) << kTexelsOfEight << ColorTransform {};
+    QTest::newRow("bitmap, own size") << bitmapFill(true, false) << Matrix { 1, 0, 0, 1, 1, 0 } << ColorTransform {};
+    QTest::newRow("bitmap, translucent") << bitmapFill(false, true) << kTexelsOfEight << halfAlpha;
+}
+
+void TestPaints::compositorAsGeneral()
+{
+    QFETCH(FillStyle, style);
+    QFETCH(Matrix, toDevice);
+    QFETCH(ColorTransform, cx);
+
+    // A paint that keeps to itself whether it is opaque or uniform.
+    class Plain final : public Paint {
+    public:
+        explicit Plain(const Paint& p) : m_paint(p) {}
+        void shade(int y, int x0, int x1, Pixel* out) const override { m_paint.shade(y, x0, x1, out); }
+
+    private:
+        const Paint& m_paint;
+    };
+
+    constexpr int kWidth = 40, kHeight = 6;
+    const std::vector<uint8_t> edge { 255, 255, 255, 0, 17, 255, 128, 255, 255, 255, 1, 254, 255, 90, 0, 0, 255, 200 };
+    struct Span {
+        int y, x0, x1;
+        const uint8_t* coverage;
+        uint8_t uniform;
+    };
+    const Span spans[] = { { 0, -5, 50, nullptr, 255 },
+                           { 1, 3, 30, nullptr, 128 },
+                           { 2, 7, 7 + int(edge.size()), edge.data(), 0 },
+                           { 3, -6, -6 + int(edge.size()), edge.data(), 0 },
+                           { 4, 30, 41, nullptr, 255 },
+                           { 5, 0, 40, nullptr, 1 } };
+    CoverageMask mask = emptyMask({ 4, 0, 36, kHeight });
+    for (size_t i = 0; i < mask.alpha.size(); ++i)
+        mask.alpha[i] = uint8_t(i % 5 == 0 ? 0 : i % 3 == 0 ? 255 : i * 37);
+
+    Fixture bits;
+    auto p = makePaint(style, toDevice, cx, &bits.view, true);
+    const Plain plain(*p);
+    for (const CoverageMask* m : std::initializer_list<const CoverageMask*> { nullptr, &mask }) {
+        std::vector<Pixel> fast(kWidth * kHeight), general(kWidth * kHeight);
+        for (size_t i = 0; i < fast.size(); ++i) // a backdrop, opaque and not
+            fast[i] = general[i] = i % 4 ? premultiply({ uint8_t(i * 7), uint8_t(i * 3), 200, uint8_t(i % 7 ? 255 : i) }) : 0;
+        RowScratch scratch;
+        const Canvas a { fast.data(), kWidth, kHeight, kWidth }, b { general.data(), kWidth, kHeight, kWidth };
+        Compositor toFast(a, *p, m, nullptr, scratch), toGeneral(b, plain, m, nullptr, scratch);
+        for (const Span& s : spans) {
+            toFast.span(s.y, s.x0, s.x1, s.coverage, s.uniform);
+            // The general loop is also given every weight one by one.
+            const std::vector<uint8_t> each(size_t(s.x1 - s.x0), s.uniform);
+            toGeneral.span(s.y, s.x0, s.x1, s.coverage ? s.coverage : each.data(), 0);
+        }
+        QCOMPARE(fast, general);
+    }
 }
 
 // Not a check: pixels per microsecond over a 1000-pixel row, for the record.

@@ -21,6 +21,18 @@ inline Pixel over(Pixel dst, Pixel src)
     return src + scale(dst, 255 - (src >> 24));
 }
 
+// Source-over at full weight, skipping what adds nothing and copying what hides all.
+inline void overRun(Pixel* dst, const Pixel* src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const Pixel s = src[i];
+        if ((s >> 24) == 255)
+            dst[i] = s;
+        else if (s)
+            dst[i] = over(dst[i], s);
+    }
+}
+
 inline uint32_t mul255(uint32_t a, uint32_t b)
 {
     uint32_t t = a * b + 128;
@@ -81,6 +93,8 @@ void Compositor::span(int y, int x0, int x1, const uint8_t* coverage, uint8_t un
 {
     if (y < 0 || y >= m_canvas.height || (m_rows && !(*m_rows)[size_t(y)]))
         return;
+    if (m_uniform && m_colour == 0)
+        return; // nothing to add anywhere
     int from = std::max(x0, 0), to = std::min(x1, m_canvas.width);
     const uint8_t* maskRow = nullptr;
     if (m_mask) {
@@ -92,63 +106,77 @@ void Compositor::span(int y, int x0, int x1, const uint8_t* coverage, uint8_t un
     }
     if (from >= to)
         return;
-    Pixel* dst = m_canvas.bits + size_t(y) * size_t(m_canvas.stride);
+    const int n = to - from;
+    Pixel* dst = m_canvas.bits + size_t(y) * size_t(m_canvas.stride) + from;
     // The weight of each pixel: its coverage, times the mask's.
     const uint8_t* weights = nullptr;
-    uint32_t weight = uniform;
+    const uint32_t weight = uniform;
     if (coverage && !maskRow) {
         weights = coverage + (from - x0);
+    } else if (maskRow && !coverage && uniform == 255) {
+        weights = maskRow + from; // full coverage times the mask is the mask
     } else if (maskRow) {
-        m_weights.resize(size_t(to - from));
-        for (int x = from; x < to; ++x) {
-            uint32_t c = coverage ? coverage[x - x0] : uniform;
-            m_weights[size_t(x - from)] = uint8_t(maskRow ? mul255(c, maskRow[x]) : c);
+        m_weights.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const uint32_t c = coverage ? coverage[from - x0 + i] : uniform;
+            m_weights[size_t(i)] = uint8_t(mul255(c, maskRow[from + i]));
         }
         weights = m_weights.data();
     }
     if (m_uniform) {
         const Pixel c = m_colour;
-        if (!weights && weight == 255) {
-            if ((c >> 24) == 255)
-                std::fill(dst + from, dst + to, c);
-            else if (c)
-                for (int x = from; x < to; ++x)
-                    dst[x] = over(dst[x], c);
-            return;
-        }
         if (!weights) {
-            const Pixel s = scale(c, weight);
-            for (int x = from; x < to; ++x)
-                dst[x] = over(dst[x], s);
+            if (weight == 255 && (c >> 24) == 255) {
+                std::fill(dst, dst + n, c);
+                return;
+            }
+            const Pixel s = weight == 255 ? c : scale(c, weight);
+            for (int i = 0; i < n; ++i)
+                dst[i] = over(dst[i], s);
             return;
         }
-        for (int x = from; x < to; ++x) {
-            const uint32_t w = weights[x - from];
+        for (int i = 0; i < n; ++i) {
+            const uint32_t w = weights[i];
             if (w == 255)
-                dst[x] = over(dst[x], c);
+                dst[i] = (c >> 24) == 255 ? c : over(dst[i], c);
             else if (w)
-                dst[x] = over(dst[x], scale(c, w));
+                dst[i] = over(dst[i], scale(c, w));
         }
         return;
     }
-    if (!weights && weight == 255 && m_paint.opaque()) {
-        m_paint.shade(y, from, to, dst + from); // covers what was there
+    const bool opaque = m_paint.opaque();
+    if (!weights && weight == 255 && opaque) {
+        m_paint.shade(y, from, to, dst); // covers what was there
         return;
     }
-    m_shade.resize(size_t(to - from));
+    m_shade.resize(size_t(n));
+    const Pixel* src = m_shade.data();
     m_paint.shade(y, from, to, m_shade.data());
-    const Pixel* src = m_shade.data() - from;
-    for (int x = from; x < to; ++x) {
-        const uint32_t w = weights ? weights[x - from] : weight;
-        const Pixel s = src[x];
-        if (w == 255) {
-            if ((s >> 24) == 255)
-                dst[x] = s;
-            else if (s)
-                dst[x] = over(dst[x], s);
-        } else if (w && s) {
-            dst[x] = over(dst[x], scale(s, w));
+    if (!weights) {
+        if (weight == 255)
+            overRun(dst, src, n);
+        else
+            for (int i = 0; i < n; ++i)
+                if (const Pixel s = src[i])
+                    dst[i] = over(dst[i], scale(s, weight));
+        return;
+    }
+    for (int i = 0; i < n;) {
+        if (weights[i] == 255) {
+            // A run at full weight: the shaded pixels go in as they are.
+            int end = i + 1;
+            while (end < n && weights[end] == 255)
+                ++end;
+            if (opaque)
+                std::copy(src + i, src + end, dst + i);
+            else
+                overRun(dst + i, src + i, end - i);
+            i = end;
+            continue;
         }
+        if (const uint32_t w = weights[i]; w && src[i])
+            dst[i] = over(dst[i], scale(src[i], w));
+        ++i;
     }
 }
 

@@ -29,6 +29,8 @@ class Paint {
 public:
     virtual ~Paint() = default;
     // Colours of pixels [x0, x1) of row y, sampled at pixel centres, into out[0 .. x1 - x0).
+    // A pixel's colour depends on (x, y) alone: a row shaded in pieces, starting anywhere,
+    // gives the same pixels bit for bit, so a redrawn rectangle shows no seam.
     virtual void shade(int y, int x0, int x1, Pixel* out) const = 0;
     virtual bool opaque() const { return false; }  // every pixel it gives has alpha 255
     virtual bool uniform() const { return false; } // one colour everywhere: colour() is it

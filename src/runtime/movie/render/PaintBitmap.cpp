@@ -18,6 +18,7 @@ constexpr int64_t kOne = int64_t(1) << kShift;
 constexpr int kChunk = 4096;
 constexpr double kFarPixels = double(1 << 24); // coordinates held within +-2^24 pixels
 constexpr double kFarStep = double(1 << 16);   // and steps within +-2^16 pixels a pixel
+constexpr int kNear = 1 << 22;                  // well inside those, the aligned case needs no clamping
 
 int64_t toFixed(double v, double limit)
 {
@@ -98,8 +99,8 @@ inline Pixel bilinear(Pixel p00, Pixel p10, Pixel p01, Pixel p11, uint32_t wu, u
 class BitmapPaint final : public Paint {
 public:
     // `inv` maps device pixels to bitmap pixels: u = a x + c y + tx, v = b x + d y + ty.
-    BitmapPaint(const BitmapView& bits, const Matrix& inv, bool repeat, bool smooth, const ColorTransform& cx)
-        : m_bits(bits), m_inv(inv), m_repeat(repeat), m_smooth(smooth)
+    BitmapPaint(const BitmapView& bits, const Matrix& inv, bool repeat, bool smooth, bool aligned, const ColorTransform& cx)
+        : m_bits(bits), m_inv(inv), m_repeat(repeat), m_smooth(smooth), m_aligned(aligned)
     {
         if (!cx.isIdentity())
             m_tables = std::make_unique<ColourTables>(cx);
@@ -108,6 +109,11 @@ public:
 
     void shade(int y, int x0, int x1, Pixel* out) const override
     {
+        if (m_aligned && std::abs(x0) < kNear && std::abs(x1) < kNear && std::abs(y) < kNear) {
+            if (m_tables)
+                return copyRow<true>(y, x0, x1, out);
+            return copyRow<false>(y, x0, x1, out);
+        }
         const int mode = (m_smooth ? 4 : 0) | (m_repeat ? 2 : 0) | (m_tables ? 1 : 0);
         switch (mode) {
         case 0: return run<false, false, false>(y, x0, x1, out);
@@ -123,6 +129,10 @@ public:
     bool opaque() const override { return m_opaque; }
 
 private:
+    // Coordinates are stepped in fixed point from the column anchors at
+    // multiples of kChunk, so a pixel's sample never depends on where its
+    // span starts; a span reaches its first pixel from the anchor by one
+    // exact multiply.
     template <bool Smooth, bool Repeat, bool Transform>
     void run(int y, int x0, int x1, Pixel* out) const
     {
@@ -135,22 +145,43 @@ private:
         }
         // Bilinear samples blend the four texels around the point half a texel up and left.
         const double shift = Smooth ? 0.5 : 0.0;
-        for (int start = x0; start < x1; start += kChunk) {
-            const int end = std::min(x1, start + kChunk);
-            double u = m_inv.a * (start + 0.5) + m_inv.c * (y + 0.5) + m_inv.tx - shift;
-            double v = m_inv.b * (start + 0.5) + m_inv.d * (y + 0.5) + m_inv.ty - shift;
+        for (int x = x0; x < x1;) {
+            const int anchor = x & ~(kChunk - 1); // rounds down, below zero too
+            const int end = int(std::min<int64_t>(x1, int64_t(anchor) + kChunk));
+            double u = m_inv.a * (anchor + 0.5) + m_inv.c * (y + 0.5) + m_inv.tx - shift;
+            double v = m_inv.b * (anchor + 0.5) + m_inv.d * (y + 0.5) + m_inv.ty - shift;
             if constexpr (Repeat) {
                 u -= std::floor(u / m_bits.width) * m_bits.width;
                 v -= std::floor(v / m_bits.height) * m_bits.height;
             }
             int64_t fu = toFixed(u, kFarPixels), fv = toFixed(v, kFarPixels);
+            const int64_t steps = x - anchor;
             if constexpr (Repeat) {
                 // floor() above can round up to the very end.
                 fu = std::clamp<int64_t>(fu, 0, spanU - 1);
                 fv = std::clamp<int64_t>(fv, 0, spanV - 1);
+                // Both terms below the span: their sum needs one subtraction.
+                fu += steps * du % spanU;
+                fv += steps * dv % spanV;
+                fu -= fu >= spanU ? spanU : 0;
+                fv -= fv >= spanV ? spanV : 0;
+            } else {
+                fu += steps * du;
+                fv += steps * dv;
             }
-            for (int x = start; x < end; ++x) {
-                *out++ = sample<Smooth, Repeat, Transform>(fu, fv);
+            if (dv == 0) {
+                // Upright (the usual way a picture is placed): one pair of texel rows for the whole run.
+                const Rows rows = rowsAt<Smooth, Repeat>(fv);
+                for (; x < end; ++x) {
+                    *out++ = sample<Smooth, Repeat, Transform>(fu, rows);
+                    fu += du;
+                    if constexpr (Repeat)
+                        fu -= fu >= spanU ? spanU : 0;
+                }
+                continue;
+            }
+            for (; x < end; ++x) {
+                *out++ = sample<Smooth, Repeat, Transform>(fu, rowsAt<Smooth, Repeat>(fv));
                 fu += du;
                 fv += dv;
                 if constexpr (Repeat) {
@@ -161,39 +192,99 @@ private:
         }
     }
 
+    // At its own size on whole pixels, pixel (x, y) shows texel (x + tx, y + ty):
+    // the general path's samples, copied a row at a time.
     template <bool Transform>
-    Pixel texel(int i, int j) const
+    void copyRow(int y, int x0, int x1, Pixel* out) const
     {
-        const Pixel p = m_bits.pixels[size_t(j) * size_t(m_bits.stride) + size_t(i)];
+        const int w = m_bits.width, h = m_bits.height;
+        const int i0 = x0 + int(m_inv.tx), i1 = x1 + int(m_inv.tx);
+        int j = y + int(m_inv.ty);
+        j = m_repeat ? ((j % h) + h) % h : std::clamp(j, 0, h - 1);
+        const Pixel* row = m_bits.pixels + size_t(j) * size_t(m_bits.stride);
+        auto copy = [&](int from, int count) {
+            if (count <= 0)
+                return;
+            if constexpr (Transform) {
+                for (int k = 0; k < count; ++k)
+                    out[k] = m_tables->apply(row[from + k]);
+            } else {
+                std::copy(row + from, row + from + count, out);
+            }
+            out += count;
+        };
+        if (i1 <= i0)
+            return;
+        if (m_repeat) {
+            int i = ((i0 % w) + w) % w;
+            for (int left = i1 - i0; left > 0; i = 0) {
+                const int n = std::min(left, w - i);
+                copy(i, n);
+                left -= n;
+            }
+            return;
+        }
+        // A clipped fill stretches its edge texels outward.
+        const int before = std::clamp(-i0, 0, i1 - i0), after = std::clamp(i1 - w, 0, i1 - i0 - before);
+        if (before > 0) {
+            std::fill(out, out + before, texel<Transform>(row, 0));
+            out += before;
+        }
+        copy(std::max(i0, 0), i1 - i0 - before - after);
+        if (after > 0)
+            std::fill(out, out + after, texel<Transform>(row, w - 1));
+    }
+
+    template <bool Transform>
+    Pixel texel(const Pixel* row, int i) const
+    {
         if constexpr (Transform)
-            return m_tables->apply(p);
-        return p;
+            return m_tables->apply(row[i]);
+        return row[i];
+    }
+
+    // The texel rows a sample at v reads, and its weight between them.
+    struct Rows {
+        const Pixel *top, *bottom;
+        uint32_t wv;
+    };
+
+    template <bool Smooth, bool Repeat>
+    Rows rowsAt(int64_t fv) const
+    {
+        const int h = m_bits.height;
+        int j = int(fv >> kShift), j1 = j + 1;
+        if constexpr (Repeat) {
+            j1 = j1 == h ? 0 : j1;
+        } else {
+            // A clipped fill stretches its edge texels outward.
+            j = std::clamp(j, 0, h - 1), j1 = std::clamp(j1, 0, h - 1);
+        }
+        const Pixel* top = m_bits.pixels + size_t(j) * size_t(m_bits.stride);
+        if constexpr (!Smooth)
+            return { top, top, 0 };
+        return { top, m_bits.pixels + size_t(j1) * size_t(m_bits.stride), uint32_t(fv >> (kShift - 8)) & 0xff };
     }
 
     template <bool Smooth, bool Repeat, bool Transform>
-    Pixel sample(int64_t fu, int64_t fv) const
+    Pixel sample(int64_t fu, const Rows& rows) const
     {
-        const int w = m_bits.width, h = m_bits.height;
-        int i = int(fu >> kShift), j = int(fv >> kShift);
+        const int w = m_bits.width;
+        int i = int(fu >> kShift);
         if constexpr (!Smooth) {
-            // A clipped fill stretches its edge texels outward.
-            if constexpr (!Repeat) {
+            if constexpr (!Repeat)
                 i = std::clamp(i, 0, w - 1);
-                j = std::clamp(j, 0, h - 1);
-            }
-            return texel<Transform>(i, j);
+            return texel<Transform>(rows.top, i);
         } else {
-            const uint32_t wu = uint32_t(fu >> (kShift - 8)) & 0xff, wv = uint32_t(fv >> (kShift - 8)) & 0xff;
-            int i1 = i + 1, j1 = j + 1;
+            const uint32_t wu = uint32_t(fu >> (kShift - 8)) & 0xff;
+            int i1 = i + 1;
             if constexpr (Repeat) {
                 i1 = i1 == w ? 0 : i1;
-                j1 = j1 == h ? 0 : j1;
             } else {
                 i = std::clamp(i, 0, w - 1), i1 = std::clamp(i1, 0, w - 1);
-                j = std::clamp(j, 0, h - 1), j1 = std::clamp(j1, 0, h - 1);
             }
-            return bilinear(texel<Transform>(i, j), texel<Transform>(i1, j), texel<Transform>(i, j1),
-                            texel<Transform>(i1, j1), wu, wv);
+            return bilinear(texel<Transform>(rows.top, i), texel<Transform>(rows.top, i1), texel<Transform>(rows.bottom, i),
+                            texel<Transform>(rows.bottom, i1), wu, rows.wv);
         }
     }
 
@@ -201,6 +292,7 @@ private:
     Matrix m_inv;
     std::unique_ptr<ColourTables> m_tables;
     bool m_repeat, m_smooth;
+    bool m_aligned; // at its own size on whole pixels, the offsets within kNear
     bool m_opaque = false;
 };
 
@@ -227,7 +319,9 @@ std::unique_ptr<Paint> makeBitmapPaint(const FillStyle& style, const Matrix& toD
     // centre and smoothing would change nothing: sample the cheap way.
     const bool aligned = inv.a == 1 && inv.b == 0 && inv.c == 0 && inv.d == 1 && inv.tx == std::floor(inv.tx)
                          && inv.ty == std::floor(inv.ty);
-    return std::make_unique<BitmapPaint>(*bitmap, inv, style.repeat, style.smooth && smoothing && !aligned, cx);
+    const bool near = std::abs(inv.tx) < kNear && std::abs(inv.ty) < kNear;
+    return std::make_unique<BitmapPaint>(*bitmap, inv, style.repeat, style.smooth && smoothing && !aligned,
+                                         aligned && near, cx);
 }
 
 } // namespace yelvanis::swf::render

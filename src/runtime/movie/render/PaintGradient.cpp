@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/movie/render/PaintKinds.h"
 
@@ -17,6 +20,13 @@ constexpr int64_t kOne = int64_t(1) << kShift;
 // device pixel comes near unless the gradient is far finer than a pixel, so
 // that a row of steps from there cannot overflow.
 constexpr double kFar = double(int64_t(1) << 26);
+// Stepping along a row starts again at every multiple of kAnchor columns.
+constexpr int kAnchor = 4096;
+
+int anchorOf(int x)
+{
+    return x & ~(kAnchor - 1); // rounds down, below zero too
+}
 
 int64_t toFixed(double position)
 {
@@ -69,7 +79,8 @@ public:
     enum class Shape : uint8_t { Linear, Radial, Focal };
 
     GradientPaint(const Ramp& ramp, Shape shape, Spread spread, const Inverse& inv, double focal)
-        : m_ramp(ramp), m_inv(inv), m_focal(focal), m_shape(shape), m_spread(spread)
+        : m_ramp(ramp), m_inv(inv), m_df(toFixed(std::clamp(inv.a * 0.5, -kFar / kAnchor, kFar / kAnchor)))
+        , m_focal(focal), m_shape(shape), m_spread(spread)
     {
         m_opaque = std::all_of(ramp.begin(), ramp.end(), [](Pixel p) { return (p >> 24) == 255; });
     }
@@ -96,29 +107,56 @@ private:
     }
 
     // Linear: the position is the gradient x, -1..1 mapped to 0..1, stepped
-    // in fixed point. Long rows start again every 64K pixels so the sum of
-    // steps stays far from overflowing.
+    // in fixed point from the column anchors at multiples of kAnchor, so a
+    // pixel's colour never depends on where its span starts; a span reaches
+    // its first pixel from the anchor by one exact multiply. Stepping at most
+    // kAnchor pixels keeps the sum far from overflowing. With no x term the
+    // colour is the same along the whole row.
     template <Spread S>
     void shadeLinear(int y, int x0, int x1, Pixel* out) const
     {
-        const double step = m_inv.a * 0.5;
-        const int64_t df = toFixed(std::clamp(step, -kFar / 65536, kFar / 65536));
-        for (int start = x0; start < x1; start += 65536) {
-            const int end = std::min(x1, start + 65536);
-            int64_t f = toFixed((m_inv.a * (start + 0.5) + m_inv.c * (y + 0.5) + m_inv.tx) * 0.5 + 0.5);
-            for (int x = start; x < end; ++x, f += df)
+        if (m_inv.a == 0) {
+            if (x1 > x0)
+                std::fill(out, out + (x1 - x0), m_ramp[rampIndex<S>(linearAt(0, y))]);
+            return;
+        }
+        for (int x = x0; x < x1;) {
+            const int anchor = anchorOf(x);
+            const int end = int(std::min<int64_t>(x1, int64_t(anchor) + kAnchor));
+            int64_t f = linearAt(anchor, y) + int64_t(x - anchor) * m_df;
+            for (; x < end; ++x, f += m_df)
                 *out++ = m_ramp[rampIndex<S>(f)];
         }
     }
 
-    // Radial: the distance from the centre, the circle's radius being 1.
+    int64_t linearAt(int x, int y) const
+    {
+        return toFixed((m_inv.a * (x + 0.5) + m_inv.c * (y + 0.5) + m_inv.tx) * 0.5 + 0.5);
+    }
+
+    // Radial: the distance from the centre, the circle's radius being 1. Each
+    // pixel's point is worked out from its own column, not stepped to.
     template <Spread S>
     void shadeRadial(int y, int x0, int x1, Pixel* out) const
     {
-        double gx = m_inv.a * (x0 + 0.5) + m_inv.c * (y + 0.5) + m_inv.tx;
-        double gy = m_inv.b * (x0 + 0.5) + m_inv.d * (y + 0.5) + m_inv.ty;
-        for (int x = x0; x < x1; ++x, gx += m_inv.a, gy += m_inv.b)
+        const double rx = m_inv.c * (y + 0.5) + m_inv.tx, ry = m_inv.d * (y + 0.5) + m_inv.ty;
+        int x = x0;
+#if defined(__SSE2__)
+        // Two pixels at a time, each with the very sums it has alone.
+        const __m128d a = _mm_set1_pd(m_inv.a), b = _mm_set1_pd(m_inv.b), cx = _mm_set1_pd(rx), cy = _mm_set1_pd(ry);
+        __m128d px = _mm_set_pd(x + 1.5, x + 0.5);
+        for (; x1 - x >= 2; x += 2, px = _mm_add_pd(px, _mm_set1_pd(2.0))) {
+            const __m128d gx = _mm_add_pd(_mm_mul_pd(a, px), cx), gy = _mm_add_pd(_mm_mul_pd(b, px), cy);
+            alignas(16) double d[2];
+            _mm_store_pd(d, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy))));
+            *out++ = m_ramp[rampIndex<S>(toFixed(d[0]))];
+            *out++ = m_ramp[rampIndex<S>(toFixed(d[1]))];
+        }
+#endif
+        for (; x < x1; ++x) {
+            const double px = x + 0.5, gx = m_inv.a * px + rx, gy = m_inv.b * px + ry;
             *out++ = m_ramp[rampIndex<S>(toFixed(std::sqrt(gx * gx + gy * gy)))];
+        }
     }
 
     // Focal: 0 at the focal point F = (f, 0), 1 on the circle, along the ray
@@ -132,9 +170,9 @@ private:
     void shadeFocal(int y, int x0, int x1, Pixel* out) const
     {
         const double f = m_focal, k = 1 - f * f;
-        double vx = m_inv.a * (x0 + 0.5) + m_inv.c * (y + 0.5) + m_inv.tx - f;
-        double vy = m_inv.b * (x0 + 0.5) + m_inv.d * (y + 0.5) + m_inv.ty;
-        for (int x = x0; x < x1; ++x, vx += m_inv.a, vy += m_inv.b) {
+        const double rx = m_inv.c * (y + 0.5) + m_inv.tx - f, ry = m_inv.d * (y + 0.5) + m_inv.ty;
+        for (int x = x0; x < x1; ++x) {
+            const double px = x + 0.5, vx = m_inv.a * px + rx, vy = m_inv.b * px + ry;
             const double a = f * vx, v = vx * vx + vy * vy;
             const double root = std::sqrt(a * a + k * v);
             double p;
@@ -148,6 +186,7 @@ private:
 
     Ramp m_ramp;
     Inverse m_inv;
+    int64_t m_df; // a linear gradient's step along x
     double m_focal;
     Shape m_shape;
     Spread m_spread;
