@@ -8,6 +8,7 @@
 #include "runtime/movie/MovieLoader.h"
 #include "runtime/movie/MoviePlayer.h"
 #include "runtime/movie/MovieRenderer.h"
+#include "runtime/movie/render/Rasterizer.h"
 
 using namespace swftest;
 using yelvanis::MovieRenderer;
@@ -200,6 +201,23 @@ QImage drawnAfresh(MovieRenderer& renderer, const MoviePlayer& player, QSize siz
     return img;
 }
 
+// Coverage the rasterizer gives, pixel by pixel, within a box of a 64 x 48 grid.
+class CoverageGrid : public yelvanis::swf::render::SpanSink {
+public:
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(64 * 48, 0);
+    void span(int y, int x0, int x1, const uint8_t* coverage, uint8_t uniform) override
+    {
+        for (int x = x0; x < x1; ++x)
+            pixels[size_t(y * 64 + x)] = coverage ? coverage[x - x0] : uniform;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(yelvanis::swf::Polygon)
+
+namespace {
+
 int area(const QRegion& r)
 {
     int a = 0;
@@ -213,6 +231,8 @@ int area(const QRegion& r)
 class MovieChangesTest : public QObject {
     Q_OBJECT
 private slots:
+    void boxAsWholeFrame_data();
+    void boxAsWholeFrame();
     void sameAsDrawnAfresh_data();
     void sameAsDrawnAfresh();
     void drawsOnlyWhatChanged_data();
@@ -222,6 +242,50 @@ private slots:
     void sizeAndQualityDrawEverything();
     void stageVersionFollowsTheDisplayLists();
 };
+
+void MovieChangesTest::boxAsWholeFrame_data()
+{
+    using yelvanis::swf::Polygon;
+    QTest::addColumn<Polygon>("polygon");
+    QTest::addColumn<bool>("nonZero");
+    // Edges slanting both ways at fractions of pixels, long and shallow or
+    // steep, that cross the boxes' sides and tops.
+    const Polygon shallow { { 1.3, 20.7 }, { 62.6, 9.15 }, { 61.9, 30.45 }, { 3.05, 41.8 } };
+    const Polygon star { { 32.2, 1.4 }, { 40.7, 44.9 }, { 3.3, 15.6 }, { 60.1, 16.2 }, { 22.9, 46.3 } };
+    const Polygon steep { { 10.1, 0.2 }, { 14.9, 47.7 }, { 53.4, 47.1 }, { 49.6, 0.9 } };
+    for (bool nonZero : { true, false }) {
+        const char* rule = nonZero ? "non-zero" : "even-odd";
+        QTest::newRow(qPrintable(QStringLiteral("shallow, %1").arg(rule))) << shallow << nonZero;
+        QTest::newRow(qPrintable(QStringLiteral("star, %1").arg(rule))) << star << nonZero;
+        QTest::newRow(qPrintable(QStringLiteral("steep, %1").arg(rule))) << steep << nonZero;
+    }
+}
+
+void MovieChangesTest::boxAsWholeFrame()
+{
+    // A box drawn on its own is given exactly the coverage the whole frame
+    // gives those pixels, wherever its sides fall: edges that enter it from
+    // any side are met where they would be followed from their start.
+    QFETCH(yelvanis::swf::Polygon, polygon);
+    QFETCH(bool, nonZero);
+    yelvanis::swf::render::Rasterizer raster;
+    CoverageGrid whole;
+    raster.fill({ polygon }, nonZero, true, { 0, 0, 64, 48 }, whole);
+    QStringList wrong;
+    for (int x0 = 0; x0 < 60; x0 += 7)
+        for (int y0 = 0; y0 < 44; y0 += 5) {
+            const int x1 = std::min(64, x0 + 3 + x0 % 11), y1 = std::min(48, y0 + 4 + y0 % 9);
+            CoverageGrid box;
+            raster.fill({ polygon }, nonZero, true, { x0, y0, x1, y1 }, box);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (box.pixels[size_t(y * 64 + x)] != whole.pixels[size_t(y * 64 + x)])
+                        wrong << QStringLiteral("(%1,%2) in %3,%4-%5,%6: %7 for %8")
+                                     .arg(x).arg(y).arg(x0).arg(y0).arg(x1).arg(y1)
+                                     .arg(box.pixels[size_t(y * 64 + x)]).arg(whole.pixels[size_t(y * 64 + x)]);
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 6).join("; ")));
+}
 
 void MovieChangesTest::sameAsDrawnAfresh_data()
 {

@@ -75,37 +75,17 @@ void Rasterizer::add(int64_t column, int32_t cover, int64_t area)
 // A piece of an edge inside the current pixel row, from (xa, ya) to
 // (xb, yb) with ya < yb in 0..kOne; `dir` is the edge's own direction.
 // Parts left of the box only add cover to the column just left of it;
-// parts right of it change no pixel inside.
+// parts right of it change no pixel inside. Every point where the piece
+// crosses a column is found from its own ends, so a cell's sums do not
+// depend on where the box begins or ends.
 void Rasterizer::rowPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int dir)
 {
     const int64_t left = int64_t(m_box.x0) * kOne, right = int64_t(m_box.x1) * kOne;
-    if (std::min(xa, xb) >= right)
+    if (ya == yb || std::min(xa, xb) >= right)
         return;
     if (std::max(xa, xb) <= left) {
         add(m_box.x0 - 1, int32_t(dir * (yb - ya)), 0);
         return;
-    }
-    if (std::min(xa, xb) < left) {
-        const int64_t ym = lerp(xa, xb, ya, yb, left);
-        if (xa < left) {
-            add(m_box.x0 - 1, int32_t(dir * (ym - ya)), 0);
-            xa = left;
-            ya = ym;
-        } else {
-            add(m_box.x0 - 1, int32_t(dir * (yb - ym)), 0);
-            xb = left;
-            yb = ym;
-        }
-    }
-    if (std::max(xa, xb) > right) {
-        const int64_t ym = lerp(xa, xb, ya, yb, right);
-        if (xa > right) {
-            xa = right;
-            ya = ym;
-        } else {
-            xb = right;
-            yb = ym;
-        }
     }
     cellsOfPiece(xa, ya, xb, yb, dir);
 }
@@ -118,29 +98,63 @@ void Rasterizer::cellsOfPiece(int64_t xa, int64_t ya, int64_t xb, int64_t yb, in
     // sum of the piece's x at both ends there (twice the area to its left).
     if (xa == xb) {
         const int64_t ex = pixelOf(xa);
-        add(ex, int32_t(dir * (yb - ya)), dir * (yb - ya) * 2 * (xa - ex * kOne));
+        if (ex < m_box.x0)
+            add(m_box.x0 - 1, int32_t(dir * (yb - ya)), 0);
+        else if (ex < m_box.x1)
+            add(ex, int32_t(dir * (yb - ya)), dir * (yb - ya) * 2 * (xa - ex * kOne));
         return;
     }
-    // A piece ending on a column's boundary stays in the column it came through.
-    const bool rightward = xb > xa;
-    int64_t ex = rightward ? pixelOf(xa) : pixelOf(xa - 1);
-    const int64_t last = rightward ? pixelOf(xb - 1) : pixelOf(xb);
-    int64_t x = xa, y = ya;
-    while (true) {
-        int64_t nx = xb, ny = yb;
-        if (ex != last) {
-            nx = rightward ? (ex + 1) * kOne : ex * kOne;
-            ny = lerp(xa, xb, ya, yb, nx);
-        }
+    const int64_t left = int64_t(m_box.x0) * kOne, right = int64_t(m_box.x1) * kOne;
+    auto cell = [&](int64_t c, int64_t x, int64_t y, int64_t nx, int64_t ny) {
         const int64_t dy = ny - y;
         if (dy != 0)
-            add(ex, int32_t(dir * dy), dir * dy * ((x - ex * kOne) + (nx - ex * kOne)));
-        if (ex == last)
-            break;
+            add(c, int32_t(dir * dy), dir * dy * ((x - c * kOne) + (nx - c * kOne)));
+    };
+    int64_t x = xa, y = ya;
+    if (xb > xa) {
+        // Columns left to right; a piece ending on a column's boundary stays
+        // in the column it came through.
+        int64_t c = pixelOf(xa);
+        const int64_t last = pixelOf(xb - 1);
+        if (last < m_box.x0) {
+            add(m_box.x0 - 1, int32_t(dir * (yb - ya)), 0);
+            return;
+        }
+        if (c < m_box.x0) {
+            const int64_t ym = lerp(xa, xb, ya, yb, left);
+            add(m_box.x0 - 1, int32_t(dir * (ym - ya)), 0);
+            x = left;
+            y = ym;
+            c = m_box.x0;
+        }
+        for (const int64_t end = std::min<int64_t>(last, m_box.x1 - 1); c <= end; ++c) {
+            const int64_t nx = c == last ? xb : (c + 1) * kOne;
+            const int64_t ny = c == last ? yb : lerp(xa, xb, ya, yb, nx);
+            cell(c, x, y, nx, ny);
+            x = nx;
+            y = ny;
+        }
+        return;
+    }
+    // Right to left.
+    int64_t c = pixelOf(xa - 1);
+    const int64_t last = pixelOf(xb);
+    if (last >= m_box.x1)
+        return;
+    if (c >= m_box.x1) {
+        x = right;
+        y = lerp(xa, xb, ya, yb, right);
+        c = m_box.x1 - 1;
+    }
+    for (; c >= std::max<int64_t>(last, m_box.x0); --c) {
+        const int64_t nx = c == last ? xb : c * kOne;
+        const int64_t ny = c == last ? yb : lerp(xa, xb, ya, yb, nx);
+        cell(c, x, y, nx, ny);
         x = nx;
         y = ny;
-        ex += rightward ? 1 : -1;
     }
+    if (last < m_box.x0)
+        add(m_box.x0 - 1, int32_t(dir * (yb - y)), 0); // what is left of the box
 }
 
 void Rasterizer::sweepRow(int y, bool nonZero, SpanSink& sink)
@@ -291,7 +305,10 @@ void Rasterizer::fill(const std::vector<Polygon>& polygons, bool nonZero, bool a
             Edge& e = *m_order[next++];
             const int64_t dx = e.x1 - e.x0, dy = e.y1 - e.y0;
             const int64_t ya = std::max(e.y0, top);
-            e.x = ya == e.y0 ? e.x0 : lerp(e.y0, e.y1, e.x0, e.x1, ya);
+            // Where it enters, rounded as the stepping below rounds, so that
+            // an edge entering the box from above meets the rows as it would
+            // have, had it been followed from its start.
+            e.x = ya == e.y0 ? e.x0 : e.x0 + floorDiv((ya - e.y0) * dx, dy);
             // Short edges, the many pieces of a stroke, end within this row
             // or the next and need no stepping, or no division at all.
             if (e.y1 > bottom) {
