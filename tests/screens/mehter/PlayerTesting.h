@@ -68,9 +68,11 @@ inline stream::PlayerSettings marchSettings(const QUrl& url)
     return s;
 }
 
-// The heartbeat's 10 ms tick, late by at most 50 ms: the player's work never
-// holds up the user-interface thread.
-inline constexpr qint64 kResponsiveGap = 10 + 50;
+// The heartbeat's 10 ms tick, late by at most 90 ms: the player's work never
+// holds up the user-interface thread past the 100 ms within which a click
+// must be answered. Less would fail on a loaded machine from scheduling
+// alone (88 ms seen at a load of 6 on 2 cores with seventeen players).
+inline constexpr qint64 kResponsiveGap = 10 + 90;
 
 // A player taken down, even with its server stalled, returns within this.
 inline constexpr qint64 kUnloadMs = 50;

@@ -40,13 +40,24 @@ bool DrawBudget::spend(const CachedShape& shape, const Matrix& m)
     return true;
 }
 
-BitmapView FrameDrawer::bitmap(uint16_t id) const
+BitmapView FrameDrawer::bitmap(uint16_t id)
 {
     auto it = m_movie.bitmaps.find(id);
     if (it == m_movie.bitmaps.end() || it->second.isNull() || it->second.format() != QImage::Format_ARGB32_Premultiplied)
         return {};
     const QImage& img = it->second;
-    return { reinterpret_cast<const Pixel*>(img.constBits()), img.width(), img.height(), int(img.bytesPerLine() / 4) };
+    BitmapView view { reinterpret_cast<const Pixel*>(img.constBits()), img.width(), img.height(), int(img.bytesPerLine() / 4) };
+    // Whether every pixel is opaque, found once per bitmap: O(w h).
+    auto known = m_opaque.find(id);
+    if (known == m_opaque.end()) {
+        bool opaque = true;
+        for (int y = 0; y < view.height && opaque; ++y)
+            for (int x = 0; x < view.width && opaque; ++x)
+                opaque = (view.pixels[size_t(y) * size_t(view.stride) + size_t(x)] >> 24) == 255;
+        known = m_opaque.emplace(id, opaque).first;
+    }
+    view.opaque = known->second;
+    return view;
 }
 
 void FrameDrawer::fill(const std::vector<Polygon>& polygons, Point shift, bool nonZero, const Paint& paint, PixelBox area,

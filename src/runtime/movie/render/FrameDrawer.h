@@ -73,7 +73,7 @@ private:
     void fillBox(PixelBox area, const CoverageMask* mask);
     const CoverageMask* maskOver(const DrawList& list, const DrawnItem& item);
     void drawMask(const DrawList& list, const DrawnItem& maskItem, CoverageMask& out);
-    BitmapView bitmap(uint16_t id) const;
+    BitmapView bitmap(uint16_t id);
 
     const LoadedMovie& m_movie;
     ShapeCache& m_shapes;
@@ -90,6 +90,7 @@ private:
     // intersections by the run of maskIndices they cover.
     std::map<uint32_t, CoverageMask> m_masks;
     std::map<std::pair<uint32_t, uint32_t>, CoverageMask> m_combined;
+    std::map<uint16_t, bool> m_opaque; // bitmaps by id: every pixel opaque
     std::vector<std::unique_ptr<KeptPicture>> m_pictures;
     std::vector<const KeptPicture*> m_listPictures; // by the drawn list's picture index
 };
