@@ -14,6 +14,7 @@
 #include "runtime/movie/MovieRenderer.h"
 #include "runtime/movie/PixelRaster.h"
 #include "runtime/movie/render/Outline.h"
+#include "runtime/movie/render/OutlineCache.h"
 #include "runtime/movie/render/Rasterizer.h"
 
 using namespace swftest;
@@ -379,6 +380,7 @@ private slots:
     void strokeOutlineIsOnePolygonOfLinearSize_data();
     void strokeOutlineIsOnePolygonOfLinearSize();
     void unusablePointsBreakTheStroke();
+    void outlineCacheKeepsLongStrokesWithinItsBudget();
 };
 
 using Coverages = QList<std::tuple<int, int, int>>; // x, y, coverage out of 255
@@ -952,6 +954,44 @@ void PixelRasterTest::unusablePointsBreakTheStroke()
             swf::strokeOutline(line, closed, s, swf::kFlatness, outline);
             QCOMPARE(outline, expected);
         }
+    }
+}
+
+void PixelRasterTest::outlineCacheKeepsLongStrokesWithinItsBudget()
+{
+    // A coastline of 6000 segments is kept between frames; one whose
+    // outline would take more than its share is refused, and stays refused;
+    // however many turns of the coastline are drawn, the cache holds no
+    // more than its budget.
+    auto jagged = [](int segments, uint16_t width) {
+        swf::StrokePath stroke;
+        stroke.style.width = width;
+        stroke.parts.emplace_back();
+        Point from { 0, 0 };
+        for (int i = 1; i <= segments; ++i) {
+            const Point to { i * 20.0, (i % 2 ? 400.0 : 0.0) + 300 * std::sin(i * 0.01) };
+            stroke.parts.back().push_back({ from, {}, to, false });
+            from = to;
+        }
+        swf::ShapeGeometry g;
+        g.layers.push_back({ {}, { stroke } });
+        return swf::render::cacheShape(std::move(g));
+    };
+    const swf::render::CachedShape coast = jagged(6000, 40), heavy = jagged(12000, 4000);
+    const swf::Matrix scale { 0.01, 0, 0, 0.01, 5, 5 };
+    swf::render::OutlineCache cache;
+    const swf::render::KeptOutline* kept = cache.shape(1, coast, scale, 1, 1200);
+    QVERIFY(kept);
+    QCOMPARE(kept->paths.size(), size_t(1));
+    QCOMPARE(cache.shape(1, coast, { 0.01, 0, 0, 0.01, 90, -3 }, 1, 1200), kept);
+    const size_t held = cache.bytes();
+    QVERIFY(!cache.shape(2, heavy, scale, 1, 1200));
+    QVERIFY(!cache.shape(2, heavy, scale, 1, 1200));
+    QVERIFY(cache.bytes() - held < 1024);
+    for (int i = 0; i < 300; ++i) {
+        const double a = i * 0.001;
+        QVERIFY(cache.shape(1, coast, { 0.01 * std::cos(a), 0.01 * std::sin(a), -0.01 * std::sin(a), 0.01 * std::cos(a), 0, 0 }, 1, 1200));
+        QVERIFY(cache.bytes() <= swf::render::OutlineCache::kBudget);
     }
 }
 

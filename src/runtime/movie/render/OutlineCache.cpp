@@ -11,10 +11,9 @@ namespace {
 
 // Shapes kept whole: not so many segments, and not so magnified, that
 // flattening every curve (the drawn area no longer trims them) costs much
-// more. A stroke is a polygon or two per part, some 16 bytes a flattened
-// point and side, so a map's coastline of thousands of segments takes a
-// few hundred kilobytes.
-constexpr size_t kMostSegments = 32768;
+// more. A stroke is a polygon or two per part with a few points per
+// flattened point, so a map's coastline of 6000 segments takes some 110 kB.
+constexpr size_t kMostSegments = 16384;
 constexpr size_t kMostBytes = size_t(2) << 20;
 // What a shape found too large costs to remember.
 constexpr size_t kRefusedBytes = 128;
