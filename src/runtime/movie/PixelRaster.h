@@ -36,7 +36,9 @@ struct StrokeStyle {
 // along the other), a closed one two, a dot one. Every point winds as it
 // would under the sum of a quad per segment, a wedge per join on its outer
 // side and a half disc per round cap; where they overlap the winding adds.
-// `tolerance` bounds the error of round joins and caps. O(p) in the points.
+// Points not finite, or too far out to compute with, split the line into
+// open runs. `tolerance` bounds the error of round joins and caps. O(p) in
+// the points.
 void strokeOutline(const Polygon& line, bool closed, const StrokeStyle& style, double tolerance, std::vector<Polygon>& out);
 
 // Half-open rows [y, y + 1) and columns [x0, x1).

@@ -37,7 +37,7 @@ public:
     // Past it every kept outline is dropped and built again when drawn. No
     // shape takes more than an eighth of it.
     static constexpr size_t kBudget = size_t(16) << 20;
-    size_t bytes() const { return m_bytes; }
+    size_t bytes() const { return m_bytes; } // what the kept outlines hold now
 
 private:
     struct Key {
