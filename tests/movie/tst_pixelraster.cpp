@@ -14,6 +14,7 @@
 #include "runtime/movie/MovieRenderer.h"
 #include "runtime/movie/PixelRaster.h"
 #include "runtime/movie/render/Outline.h"
+#include "runtime/movie/render/OutlineCache.h"
 #include "runtime/movie/render/Rasterizer.h"
 
 using namespace swftest;
@@ -202,6 +203,151 @@ CoverageGrid covered(const std::vector<Polygon>& polygons, bool nonZero, const s
     return grid;
 }
 
+// A stroke as separate pieces, the way strokes were once drawn: a quad per
+// segment, a wedge on the outer side of each join and a half disc per round
+// cap, all wound alike. Arcs step as the outline's do and a quad's end is
+// split at a join's vertex, so the single outline must give every point the
+// same winding, edge for edge.
+namespace pieces {
+
+double cross(Point a, Point b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+Point add(Point a, Point b)
+{
+    return { a.x + b.x, a.y + b.y };
+}
+
+Point sub(Point a, Point b)
+{
+    return { a.x - b.x, a.y - b.y };
+}
+
+Point mul(Point a, double s)
+{
+    return { a.x * s, a.y * s };
+}
+
+void addPiece(Polygon p, std::vector<Polygon>& out)
+{
+    if (p.size() < 3)
+        return;
+    double area = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        area += cross(p[i], p[(i + 1) % p.size()]);
+    if (area < 0)
+        std::reverse(p.begin(), p.end());
+    if (area != 0)
+        out.push_back(std::move(p));
+}
+
+struct Round {
+    int chords = 8;
+    double c = 1, s = 0;
+    Round(double r, double tolerance)
+    {
+        if (r > tolerance)
+            chords = std::clamp(int(std::ceil(M_PI / std::acos(1 - tolerance / r))), 8, 256);
+        c = std::cos(2 * M_PI / chords);
+        s = std::sin(2 * M_PI / chords);
+    }
+    // From radius `from` to `to` round `centre`, both ends included.
+    void arc(Point centre, Point from, Point to, double sign, Polygon& out) const
+    {
+        out.push_back(add(centre, from));
+        for (Point r = from;;) {
+            r = { r.x * c - r.y * s * sign, r.x * s * sign + r.y * c };
+            if (!(sign * cross(r, to) > 1e-9 * (from.x * from.x + from.y * from.y)))
+                break;
+            out.push_back(add(centre, r));
+        }
+        out.push_back(add(centre, to));
+    }
+};
+
+std::vector<Polygon> stroke(const Polygon& line, bool closed, const swf::StrokeStyle& st, double tolerance)
+{
+    using Cap = swf::StrokeStyle::Cap;
+    using Join = swf::StrokeStyle::Join;
+    Polygon pts;
+    for (const Point& p : line)
+        if (pts.empty() || !(p == pts.back()))
+            pts.push_back(p);
+    if (closed && pts.size() > 1 && pts.front() == pts.back())
+        pts.pop_back();
+    const double hw = st.halfWidth;
+    const Round round(hw, tolerance);
+    std::vector<Polygon> out;
+    if (pts.size() == 1) {
+        const Point c = pts[0];
+        Polygon dot;
+        if (st.startCap == Cap::Square)
+            dot = { { c.x - hw, c.y - hw }, { c.x + hw, c.y - hw }, { c.x + hw, c.y + hw }, { c.x - hw, c.y + hw } };
+        for (Point r { hw, 0 }; st.startCap == Cap::Round && int(dot.size()) < round.chords;
+             r = { r.x * round.c - r.y * round.s, r.x * round.s + r.y * round.c })
+            dot.push_back(add(c, r));
+        addPiece(dot, out);
+        return out;
+    }
+    closed = closed && pts.size() > 2;
+    const size_t n = pts.size(), segments = closed ? n : n - 1;
+    auto direction = [&](size_t i) {
+        const Point d = sub(pts[(i + 1) % n], pts[i]);
+        return mul(d, 1 / std::hypot(d.x, d.y));
+    };
+    for (size_t i = 0; i < segments; ++i) {
+        Point a = pts[i], b = pts[(i + 1) % n];
+        const Point u = direction(i), o { -u.y * hw, u.x * hw };
+        const bool first = !closed && i == 0, last = !closed && i + 1 == segments;
+        if (first && st.startCap == Cap::Square)
+            a = sub(a, mul(u, hw));
+        if (last && st.endCap == Cap::Square)
+            b = add(b, mul(u, hw));
+        Polygon quad { sub(a, o), sub(b, o) };
+        if (!last)
+            quad.push_back(b);
+        quad.push_back(add(b, o));
+        quad.push_back(add(a, o));
+        if (!first)
+            quad.push_back(a);
+        addPiece(quad, out);
+        Polygon cap;
+        if (first && st.startCap == Cap::Round)
+            round.arc(a, o, mul(o, -1), 1, cap);
+        addPiece(cap, out);
+        cap.clear();
+        if (last && st.endCap == Cap::Round)
+            round.arc(b, mul(o, -1), o, 1, cap);
+        addPiece(cap, out);
+    }
+    for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+        const Point v = pts[i], u1 = direction((i + n - 1) % n), u2 = direction(i);
+        const Point n1 { -u1.y, u1.x }, n2 { -u2.y, u2.x };
+        const double turn = cross(u1, u2), straight = u1.x * u2.x + u1.y * u2.y;
+        const bool uTurn = std::abs(turn) <= 1e-12;
+        if (uTurn && !(straight < 0 && st.join == Join::Round))
+            continue;
+        const double side = uTurn || turn > 0 ? -1 : 1;
+        const Point a = mul(n1, side * hw), b = mul(n2, side * hw);
+        Polygon wedge { v };
+        if (st.join == Join::Round) {
+            round.arc(v, a, b, side < 0 ? 1 : -1, wedge);
+        } else {
+            wedge.push_back(add(v, a));
+            const double c = n1.x * n2.x + n1.y * n2.y;
+            if (st.join == Join::Miter && 1 + c > 1e-9 && std::sqrt(2 / (1 + c)) <= 2 * st.miterLimit)
+                wedge.push_back(add(v, mul(add(n1, n2), side * hw / (1 + c))));
+            wedge.push_back(add(v, b));
+        }
+        addPiece(wedge, out);
+    }
+    return out;
+}
+
+} // namespace pieces
+
 } // namespace
 
 class PixelRasterTest : public QObject {
@@ -229,6 +375,12 @@ private slots:
     void maskCutsExactlyItsOwnPixels();
     void strokeOfCurvesFollowsTheCurve_data();
     void strokeOfCurvesFollowsTheCurve();
+    void strokeOutlineWindsAsItsPieces_data();
+    void strokeOutlineWindsAsItsPieces();
+    void strokeOutlineIsOnePolygonOfLinearSize_data();
+    void strokeOutlineIsOnePolygonOfLinearSize();
+    void unusablePointsBreakTheStroke();
+    void outlineCacheKeepsLongStrokesWithinItsBudget();
 };
 
 using Coverages = QList<std::tuple<int, int, int>>; // x, y, coverage out of 255
@@ -664,6 +816,183 @@ void PixelRasterTest::strokeOfCurvesFollowsTheCurve()
     const Polygon fine = finePolygon(o);
     auto signedDistance = [&](Point p) { return polylineDistance(p, fine, true) - width / 40.0; };
     QCOMPARE(misplaced(img, QColor(kWhite), signedDistance, swf::kFlatness + 0.02), 0);
+}
+
+namespace {
+
+swf::StrokeStyle style(double halfWidth, swf::StrokeStyle::Join join, swf::StrokeStyle::Cap cap, double miterLimit = 3)
+{
+    swf::StrokeStyle s;
+    s.halfWidth = halfWidth;
+    s.join = join;
+    s.startCap = s.endCap = cap;
+    s.miterLimit = miterLimit;
+    return s;
+}
+
+Polygon curve(Point from, Point control, Point to)
+{
+    Polygon line { from };
+    swf::flattenQuad(from, control, to, swf::kFlatness, line);
+    return line;
+}
+
+} // namespace
+
+void PixelRasterTest::strokeOutlineWindsAsItsPieces_data()
+{
+    using Join = swf::StrokeStyle::Join;
+    using Cap = swf::StrokeStyle::Cap;
+    QTest::addColumn<Polygon>("line");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<swf::StrokeStyle>("style");
+    const Polygon zigzag { { 5.3, 80.2 }, { 20.7, 10.1 }, { 30.2, 85.9 }, { 45.6, 12.6 }, { 60.1, 70.3 }, { 90.4, 20.8 } };
+    const Polygon pentagon { { 48.3, 8.1 }, { 86.2, 36.4 }, { 71.7, 82.5 }, { 24.1, 82.9 }, { 10.2, 36.7 }, { 48.3, 8.1 } };
+    const Polygon uTurn { { 10.3, 30.3 }, { 70.1, 30.3 }, { 20.6, 30.3 } };
+    Polygon loop = curve({ 48, 10 }, { 95, 10 }, { 90, 50 });
+    for (Point p : curve({ 90, 50 }, { 70, 90 }, { 20, 70 }))
+        loop.push_back(p);
+    for (Point p : curve({ 20, 70 }, { -5, 20 }, { 48, 10 }))
+        loop.push_back(p);
+    QTest::newRow("curve, round") << curve({ 8.2, 80.1 }, { 40.4, -20.3 }, { 88.6, 70.2 }) << false << style(3.3, Join::Round, Cap::Round);
+    QTest::newRow("tight curve wider than it bends, miter")
+        << curve({ 30.1, 60.2 }, { 48.3, 10.4 }, { 62.5, 58.6 }) << false << style(9.1, Join::Miter, Cap::None);
+    QTest::newRow("tight curve, round") << curve({ 30.1, 60.2 }, { 48.3, 10.4 }, { 62.5, 58.6 }) << false << style(9.1, Join::Round, Cap::Round);
+    QTest::newRow("zig-zag, miter, square caps") << zigzag << false << style(2.6, Join::Miter, Cap::Square);
+    QTest::newRow("zig-zag, miter over its limit") << zigzag << false << style(2.6, Join::Miter, Cap::None, 1);
+    QTest::newRow("zig-zag, bevel") << zigzag << false << style(3.4, Join::Bevel, Cap::Round);
+    QTest::newRow("zig-zag, round") << zigzag << false << style(4.2, Join::Round, Cap::Round);
+    QTest::newRow("zig-zag, hairline") << zigzag << false << style(0.5, Join::Round, Cap::Round);
+    QTest::newRow("U-turn, round") << uTurn << false << style(5.2, Join::Round, Cap::Round);
+    QTest::newRow("U-turn, bevel") << uTurn << false << style(5.2, Join::Bevel, Cap::None);
+    QTest::newRow("U-turn, miter") << uTurn << false << style(5.2, Join::Miter, Cap::Square);
+    QTest::newRow("nearly a U-turn, round") << Polygon { { 10.3, 30.3 }, { 70.1, 30.3 }, { 20.6, 30.9 } } << false << style(5.2, Join::Round, Cap::Round);
+    QTest::newRow("closed pentagon, round") << pentagon << true << style(4.4, Join::Round, Cap::Round);
+    QTest::newRow("closed pentagon, miter") << pentagon << true << style(4.4, Join::Miter, Cap::Round);
+    QTest::newRow("closed pentagon, bevel") << pentagon << true << style(4.4, Join::Bevel, Cap::Round);
+    QTest::newRow("closed curves, round") << loop << true << style(2.7, Join::Round, Cap::Round);
+    QTest::newRow("closed curves left open") << loop << false << style(2.7, Join::Bevel, Cap::Square);
+    QTest::newRow("repeated and collinear points")
+        << Polygon { { 10.5, 10.5 }, { 10.5, 10.5 }, { 30.5, 10.5 }, { 50.5, 10.5 }, { 50.5, 10.5 }, { 70.2, 40.7 } } << false
+        << style(3.5, Join::Round, Cap::Round);
+    QTest::newRow("a segment shorter than the width") << Polygon { { 40.2, 40.3 }, { 41.1, 40.6 }, { 60.3, 70.2 } } << false
+                                                      << style(8.3, Join::Round, Cap::Round);
+    auto differentCaps = style(3.1, Join::Round, Cap::Square);
+    differentCaps.endCap = Cap::Round;
+    QTest::newRow("square start, round end") << zigzag << false << differentCaps;
+    QTest::newRow("round dot") << Polygon { { 40.3, 40.6 }, { 40.3, 40.6 } } << false << style(6.2, Join::Round, Cap::Round);
+    QTest::newRow("square dot") << Polygon { { 40.3, 40.6 } } << false << style(6.2, Join::Round, Cap::Square);
+}
+
+void PixelRasterTest::strokeOutlineWindsAsItsPieces()
+{
+    QFETCH(Polygon, line);
+    QFETCH(bool, closed);
+    QFETCH(swf::StrokeStyle, style);
+    std::vector<Polygon> outline;
+    swf::strokeOutline(line, closed, style, swf::kFlatness, outline);
+    const std::vector<Polygon> reference = pieces::stroke(line, closed, style, swf::kFlatness);
+    QVERIFY(outline.size() <= 2);
+    const swf::PixelBox box { 0, 0, 96, 96 };
+    const PixelSet aliased = fill(reference, true, box);
+    QVERIFY(aliased.size() > 30);
+    QCOMPARE(fill(outline, true, box), aliased);
+    const CoverageGrid expected = covered(reference, true, box), got = covered(outline, true, box);
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x)
+            QVERIFY2(std::abs(got(x, y) - expected(x, y)) <= 1,
+                     qPrintable(QStringLiteral("pixel %1,%2: %3, pieces give %4").arg(x).arg(y).arg(got(x, y)).arg(expected(x, y))));
+}
+
+void PixelRasterTest::strokeOutlineIsOnePolygonOfLinearSize_data()
+{
+    QTest::addColumn<Polygon>("line");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("join");
+    Polygon arc, zigzag;
+    for (int i = 0; i <= 3000; ++i) {
+        arc.push_back({ 500 + 400 * std::cos(i * 0.002), 500 + 400 * std::sin(i * 0.002) });
+        zigzag.push_back({ i * 0.7, i % 2 ? 0.0 : 5.0 });
+    }
+    QTest::newRow("curve, round") << arc << false << int(swf::StrokeStyle::Join::Round);
+    QTest::newRow("zig-zag, miter") << zigzag << false << int(swf::StrokeStyle::Join::Miter);
+    QTest::newRow("zig-zag, bevel") << zigzag << false << int(swf::StrokeStyle::Join::Bevel);
+    QTest::newRow("closed curve, round") << arc << true << int(swf::StrokeStyle::Join::Round);
+}
+
+void PixelRasterTest::strokeOutlineIsOnePolygonOfLinearSize()
+{
+    QFETCH(Polygon, line);
+    QFETCH(bool, closed);
+    QFETCH(int, join);
+    std::vector<Polygon> outline;
+    swf::strokeOutline(line, closed, style(3, swf::StrokeStyle::Join(join), swf::StrokeStyle::Cap::Round), swf::kFlatness, outline);
+    QCOMPARE(outline.size(), size_t(closed ? 2 : 1));
+    size_t points = 0;
+    for (const Polygon& p : outline)
+        points += p.size();
+    // Each side passes a vertex in at most three points (the pivot on the
+    // inner side), the outer side's miter in three; round caps add a half circle each.
+    QVERIFY2(points <= 6 * line.size() + 64, qPrintable(QString::number(points)));
+}
+
+void PixelRasterTest::unusablePointsBreakTheStroke()
+{
+    // A point that is not a number, or too far to compute with, ends the
+    // line before it and starts another after it; nothing else changes.
+    const swf::StrokeStyle s = style(2.5, swf::StrokeStyle::Join::Round, swf::StrokeStyle::Cap::Round);
+    const Polygon before { { 10.5, 10.5 }, { 30.5, 20.5 } }, after { { 40.5, 50.5 }, { 20.5, 60.5 }, { 10.5, 50.5 } };
+    std::vector<Polygon> expected;
+    swf::strokeOutline(before, false, s, swf::kFlatness, expected);
+    swf::strokeOutline(after, false, s, swf::kFlatness, expected);
+    for (Point bad : { Point { std::nan(""), 3 }, Point { 1e300, 1e300 }, Point { 5, -std::numeric_limits<double>::infinity() } }) {
+        Polygon line = before;
+        line.push_back(bad);
+        line.insert(line.end(), after.begin(), after.end());
+        for (bool closed : { false, true }) {
+            std::vector<Polygon> outline;
+            swf::strokeOutline(line, closed, s, swf::kFlatness, outline);
+            QCOMPARE(outline, expected);
+        }
+    }
+}
+
+void PixelRasterTest::outlineCacheKeepsLongStrokesWithinItsBudget()
+{
+    // A coastline of 6000 segments is kept between frames; one whose
+    // outline would take more than its share is refused, and stays refused;
+    // however many turns of the coastline are drawn, the cache holds no
+    // more than its budget.
+    auto jagged = [](int segments, uint16_t width) {
+        swf::StrokePath stroke;
+        stroke.style.width = width;
+        stroke.parts.emplace_back();
+        Point from { 0, 0 };
+        for (int i = 1; i <= segments; ++i) {
+            const Point to { i * 20.0, (i % 2 ? 400.0 : 0.0) + 300 * std::sin(i * 0.01) };
+            stroke.parts.back().push_back({ from, {}, to, false });
+            from = to;
+        }
+        swf::ShapeGeometry g;
+        g.layers.push_back({ {}, { stroke } });
+        return swf::render::cacheShape(std::move(g));
+    };
+    const swf::render::CachedShape coast = jagged(6000, 40), heavy = jagged(12000, 4000);
+    const swf::Matrix scale { 0.01, 0, 0, 0.01, 5, 5 };
+    swf::render::OutlineCache cache;
+    const swf::render::KeptOutline* kept = cache.shape(1, coast, scale, 1, 1200);
+    QVERIFY(kept);
+    QCOMPARE(kept->paths.size(), size_t(1));
+    QCOMPARE(cache.shape(1, coast, { 0.01, 0, 0, 0.01, 90, -3 }, 1, 1200), kept);
+    const size_t held = cache.bytes();
+    QVERIFY(!cache.shape(2, heavy, scale, 1, 1200));
+    QVERIFY(!cache.shape(2, heavy, scale, 1, 1200));
+    QVERIFY(cache.bytes() - held < 1024);
+    for (int i = 0; i < 300; ++i) {
+        const double a = i * 0.001;
+        QVERIFY(cache.shape(1, coast, { 0.01 * std::cos(a), 0.01 * std::sin(a), -0.01 * std::sin(a), 0.01 * std::cos(a), 0, 0 }, 1, 1200));
+        QVERIFY(cache.bytes() <= swf::render::OutlineCache::kBudget);
+    }
 }
 
 QTEST_MAIN(PixelRasterTest)

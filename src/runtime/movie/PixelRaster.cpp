@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace yelvanis::swf {
 namespace {
@@ -40,115 +39,6 @@ double dot(Point a, Point b)
 Point sub(Point a, Point b)
 {
     return { a.x - b.x, a.y - b.y };
-}
-
-Point add(Point a, Point b)
-{
-    return { a.x + b.x, a.y + b.y };
-}
-
-Point mul(Point a, double s)
-{
-    return { a.x * s, a.y * s };
-}
-
-double signedArea(const Polygon& p)
-{
-    double a = 0;
-    for (size_t i = 0, n = p.size(); i < n; ++i)
-        a += cross(p[i], p[(i + 1) % n]);
-    return a;
-}
-
-void addPiece(Polygon piece, std::vector<Polygon>& out)
-{
-    if (piece.size() < 3)
-        return;
-    double a = signedArea(piece);
-    if (a == 0 || !std::isfinite(a))
-        return;
-    if (a < 0)
-        std::reverse(piece.begin(), piece.end());
-    out.push_back(std::move(piece));
-}
-
-// A circle of the stroke's half width as chords that stay within the
-// tolerance, worked out once per stroke for its round joins and caps.
-struct Round {
-    double step = 0; // angle per chord
-    double cosStep = 1, sinStep = 0;
-    std::vector<Point> circle; // around the origin
-
-    Round(double r, double tolerance)
-    {
-        int n = 8;
-        if (r > tolerance)
-            n = std::clamp(int(std::ceil(std::numbers::pi / std::acos(1 - tolerance / r))), 8, 256);
-        step = 2 * std::numbers::pi / n;
-        cosStep = std::cos(step);
-        sinStep = std::sin(step);
-        circle.reserve(size_t(n));
-        Point p { r, 0 };
-        for (int i = 0; i < n; ++i) {
-            circle.push_back(p);
-            p = { p.x * cosStep - p.y * sinStep, p.x * sinStep + p.y * cosStep };
-        }
-    }
-};
-
-void addDisc(Point c, const Round& round, std::vector<Polygon>& out)
-{
-    Polygon p;
-    p.reserve(round.circle.size());
-    for (const Point& q : round.circle)
-        p.push_back(add(c, q));
-    addPiece(std::move(p), out);
-}
-
-// The outer corner where segments with directions u1 then u2 meet at v.
-void addJoin(Point v, Point u1, Point u2, const StrokeStyle& s, const Round& round, std::vector<Polygon>& out)
-{
-    double hw = s.halfWidth;
-    double turn = cross(u1, u2), straight = dot(u1, u2);
-    if (std::abs(turn) <= 1e-12) {
-        if (straight < 0 && s.join == StrokeStyle::Join::Round)
-            addDisc(v, round, out); // turning right back
-        return; // straight on, the segments already meet; or a spike that stays flat
-    }
-    // Left normals; the outer side is the one the path turns away from.
-    Point n1 { -u1.y, u1.x }, n2 { -u2.y, u2.x };
-    double side = turn > 0 ? -1 : 1;
-    Point a = mul(n1, side * hw), b = mul(n2, side * hw);
-    if (s.join == StrokeStyle::Join::Round) {
-        // A wedge of the circle between the two sides' ends.
-        Polygon p { v, add(v, a) };
-        if (straight < round.cosStep) {
-            double angle = std::atan2(std::abs(turn), straight);
-            int chords = int(std::ceil(angle / round.step));
-            double c = std::cos(angle / chords), sn = std::sin(angle / chords) * (turn > 0 ? 1 : -1);
-            Point r = a;
-            for (int i = 1; i < chords; ++i) {
-                r = { r.x * c - r.y * sn, r.x * sn + r.y * c };
-                p.push_back(add(v, r));
-            }
-        }
-        p.push_back(add(v, b));
-        addPiece(std::move(p), out);
-        return;
-    }
-    if (s.join == StrokeStyle::Join::Miter) {
-        double c = dot(n1, n2);
-        if (1 + c > 1e-9) {
-            // The offset edges meet this far out, in half widths.
-            double reach = std::sqrt(2 / (1 + c));
-            if (reach <= 2 * s.miterLimit) {
-                Point tip = mul(add(n1, n2), side * hw / (1 + c));
-                addPiece({ v, add(v, a), add(v, tip), add(v, b) }, out);
-                return;
-            }
-        }
-    }
-    addPiece({ v, add(v, a), add(v, b) }, out);
 }
 
 // ceil(n / d) for d > 0; division truncates towards zero.
@@ -257,54 +147,6 @@ void flattenQuad(Point p0, Point p1, Point p2, double tolerance, Polygon& out)
         out.push_back(to);
         t0 = t1;
         from = to;
-    }
-}
-
-void strokeOutline(const Polygon& line, bool closed, const StrokeStyle& s, double tolerance, std::vector<Polygon>& out)
-{
-    Polygon pts;
-    pts.reserve(line.size());
-    for (const Point& p : line)
-        if (pts.empty() || p.x != pts.back().x || p.y != pts.back().y)
-            pts.push_back(p);
-    if (closed && pts.size() > 1 && pts.front() == pts.back())
-        pts.pop_back();
-    const double hw = s.halfWidth;
-    if (!(hw > 0) || pts.empty())
-        return;
-    if (pts.size() == 1) {
-        // A dot: only caps with extent show it.
-        if (s.startCap == StrokeStyle::Cap::Round)
-            addDisc(pts[0], Round(hw, tolerance), out);
-        else if (s.startCap == StrokeStyle::Cap::Square)
-            addPiece({ { pts[0].x - hw, pts[0].y - hw }, { pts[0].x + hw, pts[0].y - hw }, { pts[0].x + hw, pts[0].y + hw }, { pts[0].x - hw, pts[0].y + hw } }, out);
-        return;
-    }
-    closed = closed && pts.size() > 2;
-    const size_t n = pts.size();
-    const size_t segments = closed ? n : n - 1;
-    auto direction = [&](size_t i) {
-        Point d = sub(pts[(i + 1) % n], pts[i]);
-        return mul(d, 1 / std::hypot(d.x, d.y));
-    };
-    for (size_t i = 0; i < segments; ++i) {
-        Point a = pts[i], b = pts[(i + 1) % n];
-        Point u = direction(i);
-        if (!closed && i == 0 && s.startCap == StrokeStyle::Cap::Square)
-            a = sub(a, mul(u, hw));
-        if (!closed && i + 1 == segments && s.endCap == StrokeStyle::Cap::Square)
-            b = add(b, mul(u, hw));
-        Point nrm { -u.y * hw, u.x * hw };
-        addPiece({ add(a, nrm), add(b, nrm), sub(b, nrm), sub(a, nrm) }, out);
-    }
-    const Round round(hw, tolerance);
-    for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i)
-        addJoin(pts[i], direction((i + n - 1) % n), direction(i), s, round, out);
-    if (!closed) {
-        if (s.startCap == StrokeStyle::Cap::Round)
-            addDisc(pts.front(), round, out);
-        if (s.endCap == StrokeStyle::Cap::Round)
-            addDisc(pts.back(), round, out);
     }
 }
 

@@ -4,8 +4,7 @@
 // Curves are flattened to within a tenth of a pixel, vertices snap to a
 // 1/256 pixel grid, and every span comes from exact integer arithmetic on
 // that grid, so a picture does not depend on the painter's own rasterizer.
-// Strokes become outlines (one convex piece per segment, join and cap)
-// filled with the non-zero rule. No Qt here.
+// Strokes become closed outlines filled with the non-zero rule. No Qt here.
 
 #include <cstdint>
 #include <vector>
@@ -32,9 +31,14 @@ struct StrokeStyle {
     double miterLimit = 3; // how far a miter may reach from its corner, in widths
 };
 
-// The outline of a stroke along `line` (already flattened), as convex
-// pieces all wound the same way; fill them with the non-zero rule.
-// `tolerance` bounds the error of round joins and caps.
+// The outline of a stroke along `line` (already flattened), filled with the
+// non-zero rule: an open line gives one polygon (out along one side, back
+// along the other), a closed one two, a dot one. Every point winds as it
+// would under the sum of a quad per segment, a wedge per join on its outer
+// side and a half disc per round cap; where they overlap the winding adds.
+// Points not finite, or too far out to compute with, split the line into
+// open runs. `tolerance` bounds the error of round joins and caps. O(p) in
+// the points.
 void strokeOutline(const Polygon& line, bool closed, const StrokeStyle& style, double tolerance, std::vector<Polygon>& out);
 
 // Half-open rows [y, y + 1) and columns [x0, x1).

@@ -27,7 +27,7 @@ void fillOutline(const std::vector<Contour>& contours, const Matrix& m, std::vec
 // transformed outline, at least a pixel.
 double strokeWidth(const LineStyle& style, const Matrix& m, double stageScale);
 
-// A stroke's outline as convex pieces wound alike; fill them with the
+// A stroke's outline, a polygon or two per part; fill them with the
 // non-zero rule. O(p) in the flattened points.
 void strokeOutline(const StrokePath& stroke, const Matrix& m, double stageScale, const PixelBox& area, std::vector<Polygon>& out);
 void strokeOutline(const StrokePath& stroke, const Matrix& m, double stageScale, std::vector<Polygon>& out);

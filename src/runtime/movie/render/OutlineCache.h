@@ -21,6 +21,7 @@ namespace yelvanis::swf::render {
 struct KeptOutline {
     std::vector<std::vector<Polygon>> paths;
     size_t bytes = 0;
+    bool refused = false; // too large to keep: built for the drawn area each time
 };
 
 class OutlineCache {
@@ -33,8 +34,10 @@ public:
     static uint64_t shapeKey(uint16_t id, uint16_t ratio) { return (uint64_t(id) << 16) | ratio; }
     static uint64_t glyphKey(uint16_t fontId, uint32_t index) { return (uint64_t(1) << 63) | (uint64_t(fontId) << 32) | index; }
 
-    // Past it every kept outline is dropped and built again when drawn.
+    // Past it every kept outline is dropped and built again when drawn. No
+    // shape takes more than an eighth of it.
     static constexpr size_t kBudget = size_t(16) << 20;
+    size_t bytes() const { return m_bytes; } // what the kept outlines hold now
 
 private:
     struct Key {
