@@ -33,7 +33,8 @@ const tools::Usage kUsage("yelvanis-swf",
     "       yelvanis-swf bench FILE...\n"
     "  info    the header and tags as JSON, or why the movie is refused\n"
     "  render  the stage after FRAME frames (1 is the first) as a PNG picture\n"
-    "  bench   parse and render figures for each file\n");
+    "  bench   parse and render figures for each file; the last column is the\n"
+    "          median frame of a whole loop (at most 2000 frames) at 401x153\n");
 
 QJsonObject rectJson(const swf::Rect& r)
 {
@@ -212,7 +213,8 @@ double cpuSeconds()
 
 int bench(const QStringList& files)
 {
-    std::printf("%-40s %9s %10s %10s %12s %12s %10s\n", "file", "bytes", "parse ms", "ms per MB", "ms/frame 401", "ms/frame 601", "cpu share");
+    std::printf("%-40s %9s %10s %10s %12s %12s %10s %12s\n", "file", "bytes", "parse ms", "ms per MB", "ms/frame 401", "ms/frame 601", "cpu share",
+                "loop med 401");
     int unreadable = 0;
     for (const QString& path : files) {
         QFile f(path);
@@ -238,7 +240,7 @@ int bench(const QStringList& files)
         if (QFileInfo(path).dir().dirName() != "." && name == "test.swf")
             name = QFileInfo(path).dir().dirName();
         if (!r.loaded) {
-            std::printf("%-40s %9lld %10.3f %10.2f %12s %12s %10s  refused: %s\n", qPrintable(name.left(40)), (long long)data.size(), parseMs, perMb, "-", "-", "-",
+            std::printf("%-40s %9lld %10.3f %10.2f %12s %12s %10s %12s  refused: %s\n", qPrintable(name.left(40)), (long long)data.size(), parseMs, perMb, "-", "-", "-", "-",
                         qPrintable(r.error));
             continue;
         }
@@ -262,7 +264,27 @@ int bench(const QStringList& files)
             if (k == 0)
                 share = (cpuSeconds() - cpu0) * 1000 / frames * fps / 1000.0 * 100.0; // of one core while playing
         }
-        std::printf("%-40s %9lld %10.3f %10.2f %12.3f %12.3f %9.2f%%\n", qPrintable(name.left(40)), (long long)data.size(), parseMs, perMb, ms[0], ms[1], share);
+        // The median frame over a whole loop (at most 2000 frames) at the
+        // main screen's size: what playing costs most of the time, where the
+        // columns before give the first 60 frames, as they always have.
+        const int loop = std::clamp(int(r.loaded->movie->header.frameCount), 1, 2000);
+        std::vector<double> frameMs;
+        {
+            swf::MoviePlayer player(r.loaded->movie);
+            MovieRenderer renderer(r.loaded);
+            QImage img(sizes[0], QImage::Format_ARGB32_Premultiplied);
+            for (int i = 0; i < loop; ++i) {
+                player.tick();
+                t.restart();
+                QPainter p(&img);
+                renderer.render(p, player, QRectF(img.rect()), true);
+                p.end();
+                frameMs.push_back(t.nsecsElapsed() / 1e6);
+            }
+        }
+        std::nth_element(frameMs.begin(), frameMs.begin() + ptrdiff_t(frameMs.size() / 2), frameMs.end());
+        std::printf("%-40s %9lld %10.3f %10.2f %12.3f %12.3f %9.2f%% %12.3f\n", qPrintable(name.left(40)), (long long)data.size(), parseMs, perMb,
+                    ms[0], ms[1], share, frameMs[frameMs.size() / 2]);
     }
     return unreadable ? 1 : 0;
 }

@@ -44,7 +44,7 @@ void mergeBoxes(std::vector<PixelBox>& boxes)
         for (size_t i = 0; i < boxes.size() && !merged; ++i)
             for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
                 const PixelBox u = unite(boxes[i], boxes[j]);
-                if (areaOf(u) * 4 <= (areaOf(boxes[i]) + areaOf(boxes[j])) * 5 + 4096) {
+                if (areaOf(u) * 8 <= (areaOf(boxes[i]) + areaOf(boxes[j])) * 9 + 2048) {
                     boxes[i] = u;
                     boxes.erase(boxes.begin() + ptrdiff_t(j));
                     merged = true;

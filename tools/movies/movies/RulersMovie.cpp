@@ -158,8 +158,9 @@ std::vector<uint8_t> makeRulersMovie(const MovieRecipe& r)
     QPainterPath titlePath = script.path(title, 27, { r.width / 2.0, 30 }, Align::Centre);
     ShapeBuilder shadow;
     shadow.fill(titlePath.translated(1.2, 1.5), QColor(30, 0, 6, 200));
-    scene.addStatic(movie.add(shadow.build()));
-    scene.addStatic(script.text(title, 27, Gold, { r.width / 2.0, 30 }, Align::Centre));
+    // Drawn once and kept, as the gleam passes over them again and again.
+    scene.cacheAsBitmap(scene.addStatic(movie.add(shadow.build())));
+    scene.cacheAsBitmap(scene.addStatic(script.text(title, 27, Gold, { r.width / 2.0, 30 }, Align::Centre)));
     ShapeBuilder mask;
     mask.fill(titlePath, Qt::white);
     uint16_t maskId = movie.add(mask.build());
