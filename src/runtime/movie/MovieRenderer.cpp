@@ -185,8 +185,10 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
     // The objects at the bottom that stayed as they were while others above
     // them changed, twice running, are kept drawn over the background on
     // their own: the next frames start from them instead of drawing them
-    // again. Only worth it when the boxes drawn are large.
-    if (!under && !whole && first > 0 && first == kept.lastFirst && dirtyArea * 8 >= int64_t(canvas.width) * canvas.height) {
+    // again, for as long as the changes stay above them. Not for boxes too
+    // small to repay drawing the whole frame's bottom once.
+    if (!under && !whole && first > 0 && first >= kept.lastFirst && kept.lastFirst > 0
+        && dirtyArea * 32 >= int64_t(canvas.width) * canvas.height) {
         kept.under.assign(size_t(canvas.width) * size_t(canvas.height), bg);
         m_drawer.draw(kept.last, { kept.under.data(), canvas.width, canvas.height, canvas.width }, frameBox, scaleOf(stage), budget, 0,
                       first);
