@@ -4,6 +4,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <random>
 
 #include "runtime/movie/render/Compositor.h"
 #include "runtime/movie/render/Paint.h"
@@ -141,6 +142,7 @@ private slots:
     void alignedBitmapAsGeneral();
     void compositorAsGeneral_data();
     void compositorAsGeneral();
+    void blendOverPerPixel();
     void shadeThroughput_data();
     void shadeThroughput();
 };
@@ -775,4 +777,39 @@ void TestPaints::shadeThroughput()
 }
 
 QTEST_GUILESS_MAIN(TestPaints)
+void TestPaints::blendOverPerPixel()
+{
+    // Source-over of whole runs, four pixels at a time where it can, gives
+    // each pixel what the format's blend gives it alone: the source plus
+    // the destination times (255 - source alpha) / 255, each channel rounded.
+    auto alone = [](Pixel d, Pixel s) {
+        const uint32_t k = 255 - (s >> 24);
+        Pixel out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t c = (d >> shift) & 0xff;
+            out |= ((c * k + 127) / 255) << shift;
+        }
+        return s + out;
+    };
+    std::mt19937 random(7);
+    auto pixel = [&](int kind) -> Pixel {
+        if (kind == 0)
+            return 0;
+        const uint32_t a = kind == 1 ? 255 : random() % 256;
+        return (a << 24) | ((random() % (a + 1)) << 16) | ((random() % (a + 1)) << 8) | (random() % (a + 1));
+    };
+    for (int run = 0; run < 200; ++run) {
+        const int n = int(random() % 23);
+        std::vector<Pixel> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n)), expected(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            // Runs of clear, opaque and mixed sources, as pictures hold them.
+            src[size_t(i)] = pixel(int((run + i / 4) % 3));
+            dst[size_t(i)] = pixel(2);
+            expected[size_t(i)] = alone(dst[size_t(i)], src[size_t(i)]);
+        }
+        blendOver(dst.data(), src.data(), n);
+        QCOMPARE(dst, expected);
+    }
+}
+
 #include "tst_paints.moc"

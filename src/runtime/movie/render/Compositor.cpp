@@ -1,6 +1,9 @@
 #include "runtime/movie/render/Compositor.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace yelvanis::swf::render {
 
@@ -21,10 +24,35 @@ inline Pixel over(Pixel dst, Pixel src)
     return src + scale(dst, 255 - (src >> 24));
 }
 
-// Source-over at full weight, skipping what adds nothing and copying what hides all.
+// Source-over at full weight, skipping what adds nothing and copying what
+// hides all. Four pixels at a time where SSE2 is: the same sums per
+// channel as over(), and the same 32-bit add, so the same pixels.
 inline void overRun(Pixel* dst, const Pixel* src, int n)
 {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i alphas = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphas), alphas)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        auto scaled = [&](__m128i d16, __m128i s16) {
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        const __m128i lo = scaled(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i hi = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi32(s, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; i < n; ++i) {
         const Pixel s = src[i];
         if ((s >> 24) == 255)
             dst[i] = s;
@@ -40,6 +68,11 @@ inline uint32_t mul255(uint32_t a, uint32_t b)
 }
 
 } // namespace
+
+void blendOver(Pixel* dst, const Pixel* src, int n)
+{
+    overRun(dst, src, n);
+}
 
 PixelBox clipTo(const PixelBox& box, const Canvas& canvas)
 {

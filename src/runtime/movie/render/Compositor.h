@@ -79,6 +79,10 @@ private:
     std::vector<uint8_t>& m_weights;
 };
 
+// Source-over of n premultiplied pixels at full weight: what a span of
+// coverage 255 with no mask gives.
+void blendOver(Pixel* dst, const Pixel* src, int n);
+
 // The pixels of a box the canvas contains, clipped to it.
 PixelBox clipTo(const PixelBox& box, const Canvas& canvas);
 

@@ -276,6 +276,16 @@ void FrameDrawer::drawPicture(const DrawnItem& item, const CoverageMask* mask)
     // The picture's pixels, one for one, on whole device pixels, through the
     // object's colour transform.
     const int w = kept->content.width, h = kept->content.height;
+    if (!mask && item.colorTransform.isIdentity()) {
+        // Nothing between the picture and the frame: its rows go straight in,
+        // as the fill below would put them, without the fill's round trip.
+        const int x = int(item.transform.tx), y = int(item.transform.ty);
+        const PixelBox at = intersected({ x, y, x + w, y + h }, m_rowBox);
+        for (int row = at.y0; row < at.y1 && !isEmpty(at); ++row)
+            blendOver(m_canvas.bits + size_t(row) * size_t(m_canvas.stride) + at.x0,
+                      kept->pixels.data() + size_t(row - y) * size_t(w) + size_t(at.x0 - x), at.x1 - at.x0);
+        return;
+    }
     const BitmapView view { kept->pixels.data(), w, h, w };
     FillStyle style;
     style.kind = FillStyle::Kind::Bitmap;
