@@ -151,7 +151,7 @@ std::vector<uint8_t> makeRulersMovie(const MovieRecipe& r)
     ShapeBuilder edges;
     edges.fill(rect(0, 42, 36, 107), linearGradient({ 0, 0 }, { 36, 0 }, { { 0, QColor(88, 12, 22, 255) }, { 1, QColor(88, 12, 22, 0) } }));
     edges.fill(rect(r.width - 36, 42, 36, 107), linearGradient({ double(r.width - 36), 0 }, { double(r.width), 0 }, { { 0, QColor(88, 12, 22, 0) }, { 1, QColor(88, 12, 22, 255) } }));
-    scene.addStatic(movie.add(edges.build()));
+    scene.cacheAsBitmap(scene.addStatic(movie.add(edges.build())));
 
     // The title, with a gleam that passes through its letters now and then.
     const QString title = QStringLiteral("Osmanlı Padişahları 1299 - 1922");
