@@ -244,7 +244,9 @@ int bench(const QStringList& files)
                         qPrintable(r.error));
             continue;
         }
-        // Panel sizes: the main screen's (401x153) and the largest, the maps screen's (601x433).
+        // Panel sizes: the main screen's (401x153) and the largest, the maps
+        // screen's (601x433). Each frame is brought up to date in a kept
+        // picture, as the playing panel does.
         double fps = r.loaded->movie->header.frameRate > 0 ? r.loaded->movie->header.frameRate : 12;
         double ms[2] = { 0, 0 }, share = 0;
         const QSize sizes[2] = { QSize(401, 153), QSize(601, 433) };
@@ -257,8 +259,7 @@ int bench(const QStringList& files)
             t.restart();
             for (int i = 0; i < frames; ++i) {
                 player.tick();
-                QPainter p(&img);
-                renderer.render(p, player, QRectF(img.rect()), true);
+                renderer.renderChanges(img, player, true);
             }
             ms[k] = t.nsecsElapsed() / 1e6 / frames;
             if (k == 0)
@@ -276,9 +277,7 @@ int bench(const QStringList& files)
             for (int i = 0; i < loop; ++i) {
                 player.tick();
                 t.restart();
-                QPainter p(&img);
-                renderer.render(p, player, QRectF(img.rect()), true);
-                p.end();
+                renderer.renderChanges(img, player, true);
                 frameMs.push_back(t.nsecsElapsed() / 1e6);
             }
         }

@@ -157,8 +157,14 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
         dirtyArea += areaOf(b);
     }
     first = std::min(first, m_next.items.size());
-    if (whole || first < kept.underCount)
+    ++kept.frames;
+    if (whole || first < kept.underCount) {
+        // Dropped soon after it was made: the stage changes too low down
+        // for it to pay. Not made again for a while.
+        if (kept.underCount && kept.frames < kept.underMade + 8)
+            kept.underHeld = kept.frames + 64;
         kept.underCount = 0;
+    }
     std::swap(kept.last, m_next);
     if (m_boxes.empty() || frame.isNull())
         return dirty;
@@ -187,12 +193,13 @@ QRegion MovieRenderer::update(QImage& frame, Kept& kept, const Clip& root, Rgba 
     // their own: the next frames start from them instead of drawing them
     // again, for as long as the changes stay above them. Not for boxes too
     // small to repay drawing the whole frame's bottom once.
-    if (!under && !whole && first > 0 && first >= kept.lastFirst && kept.lastFirst > 0
+    if (!under && !whole && first > 0 && first >= kept.lastFirst && kept.lastFirst > 0 && kept.frames >= kept.underHeld
         && dirtyArea * 32 >= int64_t(canvas.width) * canvas.height) {
         kept.under.assign(size_t(canvas.width) * size_t(canvas.height), bg);
         m_drawer.draw(kept.last, { kept.under.data(), canvas.width, canvas.height, canvas.width }, frameBox, scaleOf(stage), budget, 0,
                       first);
         kept.underCount = budget.exhausted ? 0 : first;
+        kept.underMade = kept.frames;
     }
     kept.lastFirst = first;
     if (budget.exhausted)

@@ -71,6 +71,7 @@ private:
         std::vector<swf::render::Pixel> under;
         size_t underCount = 0;
         size_t lastFirst = 0; // the first object that changed in the last frame
+        uint64_t frames = 0, underMade = 0, underHeld = 0; // frames drawn; when it was made; none before
     };
     // Brings `frame` up to date with the stage drawn at `stage`, as renderChanges() does.
     QRegion update(QImage& frame, Kept& kept, const swf::Clip& root, swf::Rgba background, const swf::Matrix& stage,
